@@ -1,0 +1,81 @@
+#pragma once
+
+#include "content/MapContent.h"
+
+#include <QStringView>
+
+#include <array>
+
+// The fixed design of the main window beside the map: the panel with its texts, the pool
+// of names in two columns, the two buttons and the elements that are never seen.
+// Positions and sizes are in Twips, as on the map.
+namespace content {
+
+constexpr int kClientWidth = 14985;
+constexpr int kClientHeight = 10590;
+
+struct FontSpec {
+    QStringView family;
+    double pointSize;
+    bool bold;
+};
+
+inline constexpr FontSpec kPanelHeadingFont{u"Arial", 8.25, true};
+inline constexpr FontSpec kPanelTextFont{u"Arial", 8.25, false};
+inline constexpr FontSpec kPoolFont{u"Arial", 11.25, true};
+inline constexpr FontSpec kButtonFont{u"Arial", 11.25, true};
+inline constexpr FontSpec kSlotFont{u"Arial Narrow", 8.25, false};  // bold once a name is placed
+inline constexpr FontSpec kWindowFont{u"Arial", 9.0, true};
+
+// A fixed text of the panel, drawn white on the blue strip, left-aligned.
+struct PanelText {
+    QStringView name;
+    QStringView text;
+    TwipsRect rect;
+    FontSpec font;
+};
+
+inline constexpr std::array<PanelText, 3> kPanelTexts{{
+    {u"Label1", u"INSTRUCTIONS", {9090, 270, 1785, 255}, kPanelHeadingFont},
+    {u"Label2", u"DRAG EACH COUNTRY NAME TO ITS PROPER PLACE ON THE MAP", {9060, 540, 5445, 315},
+     kPanelTextFont},
+    {u"Label3", u"COUNTRIES :", {9090, 1020, 1785, 255}, kPanelHeadingFont},
+}};
+
+struct Button {
+    QStringView name;
+    QStringView caption;
+    TwipsRect rect;
+};
+
+inline constexpr Button kRestartButton{u"cmdNewGame", u"Restart", {8880, 9600, 2880, 405}};
+inline constexpr Button kExitButton{u"cmdExit", u"Exit", {11880, 9600, 2880, 405}};
+
+// The blue strip behind the panel, stretched past the client area's top and bottom.
+constexpr TwipsRect kPanelPicture{8700, -120, 6285, 10815};
+// The push-pin picture that becomes a pool label's drag picture; never shown itself.
+constexpr TwipsRect kPushPinPicture{13530, 7710, 480, 480};
+// The text box that holds the keyboard focus, wholly right of the client area.
+constexpr TwipsRect kFocusBox{15120, 1830, 1335, 345};
+
+// The pool of names: column one holds labels 0 to 26, column two labels 27 to 47, both
+// starting at the same top, one row every 210 Twips.
+constexpr int kPoolFirstColumnCount = 27;
+constexpr int kPoolTop = 1440;
+constexpr int kPoolRowStep = 210;
+constexpr int kPoolLabelHeight = 285;
+
+constexpr TwipsRect poolLabelRect(int k)
+{
+    if (k < kPoolFirstColumnCount)
+        return {8760, kPoolTop + kPoolRowStep * k, 3630, kPoolLabelHeight};
+    return {12450, kPoolTop + kPoolRowStep * (k - kPoolFirstColumnCount), 2460, kPoolLabelHeight};
+}
+
+// What a pool label shows until the item list gives it a name.
+inline constexpr QStringView kPoolDesignCaption = u"Label3";
+
+// The sound level of the game, of 0 to 100.
+constexpr int kSoundVolume = 37;
+
+}  // namespace content

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "board/Board.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// Records the sounds started and the completion boxes shown, in order, as "sound:<file>" and
+// "completion" entries; a test can run something while the completion box is "open".
+class RecordingFeedback : public Feedback {
+public:
+    void playSound(const QString &path) override
+    {
+        events << QStringLiteral("sound:") + path.section(u'/', -1);
+        paths << path;
+    }
+    void showCompletion() override
+    {
+        events << QStringLiteral("completion");
+        if (whileCompletionShown)
+            whileCompletionShown();
+    }
+    int count(const QString &event) const { return int(events.count(event)); }
+
+    QStringList events;
+    QStringList paths;
+    std::function<void()> whileCompletionShown;
+};
+
+// Records every error report instead of showing it.
+class RecordingReport : public ErrorReport {
+public:
+    void showReport(const QString &message) override { messages << message; }
+
+    // The step numbers of the reports, in order, read back from their text.
+    QList<int> steps() const
+    {
+        QList<int> out;
+        for (const QString &m : messages) {
+            const qsizetype at = m.indexOf(QStringLiteral("at line "));
+            out << m.mid(at + 8, m.indexOf(u'\r', at) - at - 8).toInt();
+        }
+        return out;
+    }
+    // The handler literal of report i.
+    QString handlerOf(qsizetype i) const
+    {
+        const QString &m = messages.at(i);
+        const qsizetype start = m.indexOf(QStringLiteral("\r\n")) + 2;
+        return m.mid(start, m.indexOf(QStringLiteral("at line ")) - start);
+    }
+    QString descriptionOf(qsizetype i) const { return messages.at(i).section(QStringLiteral("\r\n"), 0, 0); }
+
+    QStringList messages;
+};
+
+// Fails the given steps of the given handler, every time they run or only the first time.
+struct StepFaults {
+    QString handler;
+    QList<int> steps;
+    bool onlyOnce = false;
+    QString description = QStringLiteral("Injected failure");
+
+    FaultInjector injector()
+    {
+        return [this](const QString &literal, int step) {
+            if (literal == handler && steps.contains(step)) {
+                if (onlyOnce)
+                    steps.removeOne(step);
+                throw Failure(description);
+            }
+        };
+    }
+};
