@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -62,25 +63,27 @@ private:
     std::size_t m_pos = 0;
 };
 
-// The region the player would hit by dropping on the middle of region j's rectangle, the way
-// the window passes drops to the board.
-std::optional<int> regionUnderMiddleOf(const Board &board, int j)
+// Where the player drops a name meant for region j: on the middle of its rectangle, which
+// the window passes to the board as the region on top there (none when off every region).
+std::vector<std::optional<int>> hitsOfMiddles(const Board &board)
 {
-    const content::TwipsRect &r = board.piccoor(j).rect;
-    return board.regionAt({r.left + r.width / 2, r.top + r.height / 2});
+    std::vector<std::optional<int>> hits;
+    for (int j = 0; j < board.regionCount(); ++j) {
+        const content::TwipsRect &r = board.piccoor(j).rect;
+        hits.push_back(board.regionAt({r.left + r.width / 2, r.top + r.height / 2}));
+    }
+    return hits;
 }
 
-// Drops label k on a region that carries its name, when there is one under a pointer.
-void dropRight(Board &board, int k)
+// Drops label k on a region that carries its name, when one can be hit with the pointer.
+void dropRight(Board &board, const std::vector<std::optional<int>> &hits, int k)
 {
     if (!board.label(k).visible)
         return;  // a name on the map cannot be dragged again
     const QString tag = trimBlanks(board.label(k).tag);
     for (int j = 0; j < board.regionCount(); ++j) {
-        if (trimBlanks(board.piccoor(j).tag) != tag)
-            continue;
-        if (const auto hit = regionUnderMiddleOf(board, j)) {
-            board.piccoor_DragDrop(*hit, k);
+        if (hits[size_t(j)] && trimBlanks(board.piccoor(j).tag) == tag) {
+            board.piccoor_DragDrop(*hits[size_t(j)], k);
             return;
         }
     }
@@ -142,17 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     });
 
+    const std::vector<std::optional<int>> hits = hitsOfMiddles(board);
     Moves moves(data + listStart + listSize, size - listStart - listSize);
     while (moves.more()) {
         const std::uint8_t command = moves.next();
         switch (command % 8) {
         case 0:
         case 1:
-            dropRight(board, moves.next() % content::kCountryCount);
+            dropRight(board, hits, moves.next() % content::kCountryCount);
             break;
         case 2:  // names the whole map, which completes the game and starts a new one
             for (int k = 0; k < content::kCountryCount; ++k)
-                dropRight(board, k);
+                dropRight(board, hits, k);
             break;
         case 3: {  // a drop on any region, even one the window could never pass
             const int region = moves.next() - 50;

@@ -41,5 +41,17 @@ if grep -qE 'ERROR|SUMMARY|Timeout|crash-|leak-' "$log"; then
     echo "fuzz_$target found a fault: see $log and the crash-*/leak-*/timeout-* files"
     exit 1
 fi
-# Keep the committed corpus small: only inputs that add coverage join it.
-"$build/fuzz/fuzz_$target" -merge=1 "$corpus" "$work" 2>&1 | grep -E 'MERGE-OUTER: [0-9]+ new files' || true
+# Keep the committed corpus small: the hand-made seeds plus the fewest inputs that reach the
+# same coverage as everything found so far (libFuzzer names them by the SHA-1 of their bytes).
+all="$build/work/$target-all"
+min="$build/work/$target-min"
+rm -rf "$all" "$min"
+mkdir -p "$all" "$min"
+cp "$corpus"/* "$work"/* "$all"/ 2>/dev/null || true
+"$build/fuzz/fuzz_$target" -merge=1 "$min" "$all" 2>&1 | grep -E 'MERGE-OUTER: [0-9]+ new files' || true
+find "$corpus" -type f ! -name 'seed-*' -delete
+for f in "$min"/*; do
+    sum=$(sha1sum < "$f" | cut -d' ' -f1)
+    sha1sum "$corpus"/seed-* | grep -q "^$sum " || cp "$f" "$corpus/$sum"
+done
+echo "fuzz/corpus/$target: $(ls "$corpus" | wc -l) inputs, $(du -sh "$corpus" | cut -f1)"
