@@ -17,7 +17,7 @@ class ItemListReader {
 public:
     // The longest line kept, in bytes; the rest of a longer line is read past and dropped,
     // so a file with no line ends cannot fill the memory. No country name comes near it.
-    static constexpr qint64 kMaxLineBytes = 64 * 1024;
+    static constexpr qint64 kMaxLineBytes = qint64{64} * 1024;
 
     explicit ItemListReader(QString path);  // a file on disk
     explicit ItemListReader(QByteArray bytes);  // the same text held in memory
@@ -28,7 +28,7 @@ public:
     QString readLine();
 
 private:
-    static constexpr qint64 kChunkBytes = 64 * 1024;
+    static constexpr qint64 kChunkBytes = qint64{64} * 1024;
     bool fill();  // makes at least one unread byte available, unless the file has ended
 
     QString m_path;
