@@ -147,7 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::vector<std::optional<int>> hits = hitsOfMiddles(board);
     Moves moves(data + listStart + listSize, size - listStart - listSize);
-    while (moves.more()) {
+    // Every input stays quick to run: a few hundred moves, a few whole maps.
+    int movesLeft = 256;
+    int wholeMapsLeft = 4;
+    while (moves.more() && movesLeft-- > 0) {
         const std::uint8_t command = moves.next();
         switch (command % 8) {
         case 0:
@@ -155,6 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             dropRight(board, hits, moves.next() % content::kCountryCount);
             break;
         case 2:  // names the whole map, which completes the game and starts a new one
+            if (wholeMapsLeft-- <= 0)
+                break;
             for (int k = 0; k < content::kCountryCount; ++k)
                 dropRight(board, hits, k);
             break;
