@@ -38,6 +38,17 @@ private:
     }
 };
 
+// One start of the program on a recording window, with its board and reports.
+struct StartUp {
+    explicit StartUp(const QString &folder) : board(folder, feedback, report) {}
+    auto parts() { return std::tie(report, board, window); }
+
+    RecordingFeedback feedback;
+    RecordingReport report;
+    Board board;
+    RecordingStartUpWindow window;
+};
+
 }  // namespace
 
 // The start-up: its order, and that it always ends with a full board whatever fails.
@@ -66,10 +77,8 @@ private slots:
 
     void runsItsStepsInOrder()
     {
-        RecordingFeedback feedback;
-        RecordingReport report;
-        Board board(m_dir.path(), feedback, report);
-        RecordingStartUpWindow window;
+        StartUp run(m_dir.path());
+        auto [report, board, window] = run.parts();
         Form_Load(board, window, m_dir.path());
         QCOMPARE(window.calls,
                  (QStringList{"applySkin", "centreOnScreen", "fileExists:HAND-M.CUR", "loadMouseIcon",
@@ -95,10 +104,8 @@ private slots:
     {
         QFETCH(QStringList, failing);
         QFETCH(QList<int>, reports);
-        RecordingFeedback feedback;
-        RecordingReport report;
-        Board board(m_dir.path(), feedback, report);
-        RecordingStartUpWindow window;
+        StartUp run(m_dir.path());
+        auto [report, board, window] = run.parts();
         window.failing = failing;
         Form_Load(board, window, m_dir.path());
         QCOMPARE(report.steps(), reports);
@@ -110,10 +117,8 @@ private slots:
     // Without a cursor file the mouse icon is not loaded and nothing is reported.
     void noCursorFileNoIcon()
     {
-        RecordingFeedback feedback;
-        RecordingReport report;
-        Board board(m_dir.path(), feedback, report);
-        RecordingStartUpWindow window;
+        StartUp run(m_dir.path());
+        auto [report, board, window] = run.parts();
         window.cursorPresent = false;
         Form_Load(board, window, m_dir.path());
         QVERIFY(!window.calls.contains(QStringLiteral("loadMouseIcon")));
@@ -125,10 +130,8 @@ private slots:
     void missingItemListIsOneReport()
     {
         QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("items.txt"))));
-        RecordingFeedback feedback;
-        RecordingReport report;
-        Board board(m_dir.path(), feedback, report);
-        RecordingStartUpWindow window;
+        StartUp run(m_dir.path());
+        auto [report, board, window] = run.parts();
         Form_Load(board, window, m_dir.path());
         QCOMPARE(report.steps(), QList<int>{132});
         QCOMPARE(report.descriptionOf(0), QStringLiteral("File not found"));
