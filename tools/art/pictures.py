@@ -97,7 +97,6 @@ def pin_picture(size):
     def shaded(mask, top, mid, bottom, half):
         # light from above: a lit upper edge, a bright band, a deep shadowed underside
         stops = [(0.0, top), (0.30, lerp(top, mid, 0.3)), (0.55, mid), (1.0, bottom)]
-        grad = Image.new("RGBA", canvas.size)
         lines = Image.new("RGBA", (1, big))
         for y in range(big):
             t = (y - (cy - half * u)) / (2 * half * u)
