@@ -22,3 +22,21 @@ if ((${#missing[@]})); then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The asset generator (tools/art/make-art.sh) asks for more with "install-deps.sh art":
+# drawing, synthesising and encoding the sounds, and measuring them as the game's media
+# stack decodes them. Building, playing and testing do not need these.
+if [ "${1:-}" = art ]; then
+    packages=(python3 python3-pil python3-numpy sox libsox-fmt-base ffmpeg
+              gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig)
+    missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+fi
