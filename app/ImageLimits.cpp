@@ -21,7 +21,7 @@ QImage readWithin(QImageReader &reader)
     const QSize announced = reader.size();
     if (announced.isValid() && !sizeAllowed(announced))
         throw invalidPicture();
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull() || !sizeAllowed(image.size()))
         throw invalidPicture();
     return image;
