@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "app/Skin.h"
 #include "app/SplashBehaviour.h"
+#include "board/Guard.h"
 #include "ui/MainStartUp.h"
 
 #include <QBuffer>
@@ -54,12 +55,15 @@ public:
     explicit FakeLauncher(EventLog *log = nullptr) : log(log) {}
     void openHomePage(const QString &address) override
     {
+        if (fail)
+            throw Failure(QStringLiteral("File not found"));
         opened << address;
         if (log)
             log->add(QStringLiteral("home page"));
     }
     QStringList opened;
     EventLog *log;
+    bool fail = false;
 };
 
 // Settings held in memory.
