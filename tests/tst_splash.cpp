@@ -66,6 +66,7 @@ private slots:
     void layoutForAPicture_data();
     void layoutForAPicture();
     void windowTakesThePictureAndTheLayout();
+    void checkBoxStaysWhiteUnderTheSkin();
     void showAgainDecides_data();
     void showAgainDecides();
     void notANumberIsReportedOnceOnly();
@@ -155,6 +156,24 @@ void TestSplash::windowTakesThePictureAndTheLayout()
     QCOMPARE(shot.pixelColor(299, 100), QColor(Qt::black));
     QCOMPARE(shot.pixelColor(150, 219), QColor(Qt::black));
     QCOMPARE(shot.pixelColor(150, 100), QColor(Qt::red));
+}
+
+// The skin reaches every window opened after it, the splash among them; the check box keeps
+// its white ground and black text.
+void TestSplash::checkBoxStaysWhiteUnderTheSkin()
+{
+    QFile skin(QStringLiteral(MAPVALE_ASSETS_DIR "/x/o.cjs"));
+    QVERIFY(skin.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+    FakeSettings settings;
+    Splash splash(settings);
+    QPixmap picture(300, 200);
+    picture.fill(Qt::red);
+    splash.setPicture(picture);
+    const QImage box = splash.Check1->grab().toImage();
+    qApp->setStyleSheet(QString());
+    QCOMPARE(box.pixelColor(box.width() - 2, 2), QColor(Qt::white));
+    QCOMPARE(box.pixelColor(box.width() - 2, box.height() - 2), QColor(Qt::white));
 }
 
 // Nothing stored or 0 shows the splash; any other number does not; something that is not a

@@ -79,6 +79,9 @@ Splash::Splash(UserSettings &settings)
     font.setBold(true);
     Check1->setFont(font);
     Check1->setAutoFillBackground(true);
+    // White also when a skin style sheet covers the whole program, which would otherwise
+    // give the box the skin's or the platform's colours instead of its own palette.
+    Check1->setStyleSheet(QStringLiteral("QCheckBox#Check1 { background-color: white; color: black; }"));
     Check1->setGeometry(pixelRect(QRectF(120, 1200, 4215, 375)));
     Check1->setFocus();
     connect(Check1, &QCheckBox::clicked, this, &Splash::Check1_Click);
