@@ -78,7 +78,7 @@ std::optional<QString> splashPicturePath(const QString &appFolder)
 SplashLayout splashLayout(QSize picturePixels)
 {
     constexpr double kTaller = 300;
-    constexpr QRectF kCheck1Design{120, 1200, 4215, 375};
+    constexpr QRectF kCheck1AsDrawn{120, 1200, 4215, 375};  // where the window's form puts it
     constexpr double kLineLength = 10000;
     constexpr double kEdgeInset = 10;
 
@@ -87,8 +87,8 @@ SplashLayout splashLayout(QSize picturePixels)
     const double height = picturePixels.height() * kTwipsPerPixel + kTaller;
     layout.image1 = QRectF(0, 0, width, height);
     layout.window = QSizeF(width, height);
-    layout.check1 = QRectF(kCheck1Design.left(), height - kCheck1Design.height() - 20,
-                           kCheck1Design.width(), kCheck1Design.height());
+    layout.check1 = QRectF(kCheck1AsDrawn.left(), height - kCheck1AsDrawn.height() - 20,
+                           kCheck1AsDrawn.width(), kCheck1AsDrawn.height());
     layout.lines = {QLineF(0, 0, 0, kLineLength), QLineF(0, 0, kLineLength, 0),
                     QLineF(width - kEdgeInset, 0, width - kEdgeInset, kLineLength),
                     QLineF(0, height - kEdgeInset, kLineLength, height - kEdgeInset)};

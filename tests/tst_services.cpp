@@ -48,7 +48,7 @@ void TestServices::centreOnScreen_data()
     QTest::addColumn<QSizeF>("screen");
     QTest::addColumn<float>("left");
     QTest::addColumn<float>("top");
-    QTest::newRow("design example") << QSizeF(6000, 4000) << QSizeF(19200, 10800) << 6600.0f << 3400.0f;
+    QTest::newRow("6000 x 4000 on 19200 x 10800") << QSizeF(6000, 4000) << QSizeF(19200, 10800) << 6600.0f << 3400.0f;
     QTest::newRow("odd sizes give halves") << QSizeF(6001, 4003) << QSizeF(19200, 10800) << 6599.5f << 3398.5f;
     QTest::newRow("larger than the screen") << QSizeF(20000, 12000) << QSizeF(19200, 10800) << -400.0f << -600.0f;
 }
