@@ -95,6 +95,11 @@ void DesktopLauncher::openHomePage(const QString &address)
     QProcess explorer;
     explorer.setProgram(QStringLiteral("explorer"));
     explorer.setNativeArguments(u'"' + address + u'"');
+    // Started minimised, and given the focus.
+    explorer.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
+        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
+    });
     if (!explorer.startDetached())
         throw Failure(QString::fromLatin1(failure::kFileNotFound));
 #else
