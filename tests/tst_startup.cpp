@@ -57,6 +57,7 @@ class TestStartUp : public QObject {
 private slots:
     void stepsRunInOrderAndTheWindowStaysHidden();
     void withoutOptionalFilesNothingIsReported();
+    void programCarriesItsIconInFourSizes();
     void failedStepIsReportedAndStartUpGoesOn_data();
     void failedStepIsReportedAndStartUpGoesOn();
 };
@@ -133,6 +134,15 @@ void TestStartUp::withoutOptionalFilesNothingIsReported()
     QVERIFY(!startUp.splash().window());
     QCOMPARE(window.window.windowTitle(), QStringLiteral("Mapvale"));
     verifyBoardIsFull(board);
+}
+
+// The icon travels inside the program: found with nothing beside the executable.
+void TestStartUp::programCarriesItsIconInFourSizes()
+{
+    QTemporaryDir empty;
+    const QList<QSize> sizes = applicationIcon(empty.path()).availableSizes();
+    for (int side : {32, 48, 128, 256})
+        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
 }
 
 // One report per failed step, with that step's number and the load handler's name; the
