@@ -169,12 +169,15 @@ CursorPicture decodeCursor(const QByteArray &bytes)
 
     const QByteArray picture = bytes.mid(offset, size);
     QImage image;
+    // A bitmap is decoded here: Qt's reader of icon files loses the mask of 24-bit pictures
+    // and takes a 32-bit picture without alpha for wholly transparent, where the platform's
+    // own cursors use the mask. Whatever else the file holds is left to Qt's readers.
     if (picture.startsWith("\x89PNG"))
         image = QImage::fromData(picture, "PNG").convertToFormat(QImage::Format_ARGB32);
     else
-        image = decodeWithQt(bytes);
-    if (image.isNull())
         image = decodeIconBitmap(picture);
+    if (image.isNull())
+        image = decodeWithQt(bytes);
     if (image.isNull())
         throw invalidPicture();
     CursorPicture out;

@@ -139,6 +139,11 @@ Form1::Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent)
 
 Form1::~Form1() = default;
 
+QFont Form1::designFont(const content::FontSpec &spec, bool bold)
+{
+    return makeFont(spec, bold);
+}
+
 void Form1::setBoard(Board *board)
 {
     m_board = board;

@@ -3,9 +3,11 @@
 #include "board/Board.h"
 #include "board/Guard.h"
 #include "content/MapContent.h"
+#include "content/WindowLayout.h"
 
 #include <QColor>
 #include <QCursor>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -67,6 +69,8 @@ public:
     static QRectF toPixels(const content::TwipsRect &r);
     static QRect toPixelRect(const content::TwipsRect &r);
     static content::TwipsPoint toTwips(const QPointF &pixel);
+    // A font of the window's design, with the free look-alike standing in for Arial.
+    static QFont designFont(const content::FontSpec &spec, bool bold);
     // The shown pool label at this point, the one on top where two overlap.
     std::optional<int> poolLabelAt(const QPointF &pixel) const;
 
