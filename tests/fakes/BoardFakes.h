@@ -1,6 +1,8 @@
 #pragma once
 
 #include "board/Board.h"
+#include "board/ItemList.h"
+#include "content/MapContent.h"
 
 #include <QStringList>
 
@@ -71,5 +73,47 @@ struct StepFaults {
                 throw Failure(description);
             }
         };
+    }
+};
+
+// The item list as the program reads it: Windows-1252 text with CR LF line ends.
+inline QByteArray itemListBytes(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+// The 48 names of the map in slot order.
+inline QStringList countryNames()
+{
+    QStringList names;
+    for (const content::Country &c : content::kCountries)
+        names << c.name.toString();
+    return names;
+}
+
+// A board made ready as at start-up, from the given item list, with everything it asks of
+// the window recorded.
+struct Game {
+    RecordingFeedback feedback;
+    RecordingReport report;
+    Board board{QStringLiteral("/opt/mapvale"), feedback, report};
+
+    explicit Game(const QByteArray &items = itemListBytes(countryNames()), FaultInjector inject = {})
+    {
+        board.setFaultInjector(std::move(inject));
+        Guard startUp(report, QString::fromLatin1(handler::kFormLoad), board.faultInjector());
+        ItemListReader reader(items);
+        board.prepare(startUp, reader);
+        board.cmdNewGame_Click();
+    }
+
+    // Drops pool label k on the first region of country c (by default its own country).
+    DropOutcome dropOn(int k, int country = -1)
+    {
+        const int c = country < 0 ? k : country;
+        return board.piccoor_DragDrop(content::kCountries[c].firstRegion, k);
     }
 };
