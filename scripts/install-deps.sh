@@ -10,6 +10,8 @@ packages=(
     # (without plugins-base the media player cannot even be created)
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+    # testing: the real program played under a virtual X server
+    xvfb xdotool
 )
 
 missing=()
