@@ -148,6 +148,7 @@ private slots:
     void drag_outlineFollowsThePointer();
     void drag_moveRepaintsOnlyTheOldAndNewPicture();
     void drag_pressOnAPlacedNameStartsNothing();
+    void drag_endsWhenTheButtonCameUpUnseen();
 
     void game_fullMapShowsTheCompletionBoxThenAFreshBoard();
     void restart_midGameSendsEveryNameBack();
@@ -496,6 +497,29 @@ void TestForm1::drag_pressOnAPlacedNameStartsNothing()
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, countryPoint(board, kCountries[0]));
     QCOMPARE(board.placedCount(), 1);
     QCOMPARE(m_game->sound.played.size(), 1);
+}
+
+// A move without the button means the release went elsewhere: the drag ends as a drop on
+// nothing, and the next press starts a fresh one.
+void TestForm1::drag_endsWhenTheButtonCameUpUnseen()
+{
+    Form1 &form = m_game->form;
+    const Board &board = m_game->board;
+    const QPoint target = countryPoint(board, kCountries[3]);
+    QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(3));
+    QTest::mouseMove(&form, target);
+    QVERIFY(form.draggedLabel());
+    QMouseEvent unseen(QEvent::MouseMove, QPointF(target), form.mapToGlobal(QPointF(target)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &unseen);
+    QVERIFY(!form.draggedLabel());
+    QCOMPARE(board.placedCount(), 0);
+    QVERIFY(m_game->sound.played.isEmpty());
+    QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, target);
+    QCOMPARE(board.placedCount(), 0);
+
+    drag(&form, poolPoint(3), target);
+    QCOMPARE(board.placedCount(), 1);
 }
 
 void TestForm1::game_fullMapShowsTheCompletionBoxThenAFreshBoard()

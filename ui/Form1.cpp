@@ -397,7 +397,12 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
     if (m_drag) {
-        moveDrag(p);
+        // The button came up where the window could not see it (another program took the
+        // mouse): the drag ends there, as a drop on nothing.
+        if (!(event->buttons() & Qt::LeftButton))
+            endDragOnNothing();
+        else
+            moveDrag(p);
         return;
     }
     // A move over a button reaches the window too when the button passes it on; the
@@ -441,6 +446,12 @@ void Form1::moveDrag(const QPointF &pointer)
         update(before.adjusted(-2, -2, 2, 2));
         update(after.adjusted(-2, -2, 2, 2));
     }
+}
+
+void Form1::endDragOnNothing()
+{
+    update(dragPictureRectAt(*m_drag).adjusted(-2, -2, 2, 2));
+    m_drag.reset();
 }
 
 // A drop goes to the drop region on top at the pointer, else to the pool label there;

@@ -105,6 +105,7 @@ private:
     void startDrag(int label, const QPointF &pointer);
     void moveDrag(const QPointF &pointer);
     void drop(const QPointF &pointer);
+    void endDragOnNothing();
     QRect dragPictureRectAt(const Drag &drag) const;
     bool panelTextAt(const QPointF &pixel) const;
 
