@@ -1,4 +1,5 @@
 #include "app/FormLoad.h"
+#include "app/Fonts.h"
 #include "board/Board.h"
 #include "ui/BasicStartUp.h"
 #include "ui/Form1.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString appFolder = QCoreApplication::applicationDirPath();
+    loadBundledFonts(appFolder);
 
     MediaSoundPlayer sound;
     QtMessageBoxes boxes;

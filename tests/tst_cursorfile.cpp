@@ -141,6 +141,7 @@ private slots:
     void decode_corruptFileIsAnInvalidPicture_data();
     void decode_corruptFileIsAnInvalidPicture();
     void read_missingFileIsNotFound();
+    void read_theShippedHandHasItsTipOnThePicture();
     void startUp_loadsTheHandOrReportsItsStep_data();
     void startUp_loadsTheHandOrReportsItsStep();
 };
@@ -222,6 +223,16 @@ void TestCursorFile::read_missingFileIsNotFound()
     } catch (const Failure &f) {
         QCOMPARE(f.description(), QStringLiteral("File not found"));
     }
+}
+
+void TestCursorFile::read_theShippedHandHasItsTipOnThePicture()
+{
+    const CursorPicture hand = readCursorFile(QStringLiteral(MAPVALE_ASSETS_DIR "/HAND-M.CUR"));
+    QCOMPARE(hand.image.size(), QSize(32, 32));
+    // The tip is an opaque pixel of the hand; the corners show the screen through.
+    QCOMPARE(qAlpha(hand.image.pixel(hand.hotspot)), 255);
+    QCOMPARE(qAlpha(hand.image.pixel(31, 31)), 0);
+    QVERIFY(hand.hotspot != QPoint(0, 0));
 }
 
 void TestCursorFile::startUp_loadsTheHandOrReportsItsStep_data()

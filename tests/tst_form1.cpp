@@ -4,6 +4,7 @@
 #include "content/WindowLayout.h"
 #include "fakes/UiFakes.h"
 #include "ui/BasicStartUp.h"
+#include "ui/CursorFile.h"
 #include "ui/Form1.h"
 
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -665,20 +667,30 @@ void TestForm1::pointer_switchesOverButtonsBackgroundAndPanel()
     QCOMPARE(form.mousePointer(), pointer);
 }
 
+// The hand picture is the shipped "HAND-M.CUR" with the tip its file gives; without the
+// file the custom setting shows the arrow, and no report is shown.
 void TestForm1::pointer_showsTheHandOnlyWhenOneWasLoaded()
 {
-    Form1 &form = m_game->form;
-    const QPoint button = form.cmdExit()->geometry().center();
-    // No hand picture: the custom setting still shows the arrow.
-    QTest::mouseMove(&form, button);
-    QCOMPARE(form.mousePointer(), 99);
-    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QTemporaryDir bare;
+    QVERIFY(QFile::copy(kAssets + QStringLiteral("/items.txt"), bare.filePath(QStringLiteral("items.txt"))));
+    m_game->form.hide();  // one window at a time under the pointer
+    Game plain(bare.path());
+    QVERIFY(plain.show());
+    QVERIFY(!plain.form.hasMouseIcon());
+    QTest::mouseMove(&plain.form, plain.form.cmdExit()->geometry().center());
+    QCOMPARE(plain.form.mousePointer(), 99);
+    QCOMPARE(plain.form.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(plain.boxes.reports, QStringList());
+    plain.form.hide();
 
-    QImage hand(32, 32, QImage::Format_ARGB32);
-    hand.fill(Qt::black);
-    form.setMouseIcon(QCursor(QPixmap::fromImage(hand), 5, 2));
+    QVERIFY(m_game->show());
+    Form1 &form = m_game->form;
+    QVERIFY(form.hasMouseIcon());
+    const QPoint tip = readCursorFile(kAssets + QStringLiteral("/HAND-M.CUR")).hotspot;
+    QTest::mouseMove(&form, form.cmdNewGame()->geometry().center());
+    QCOMPARE(form.mousePointer(), 99);
     QCOMPARE(form.cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(form.cursor().hotSpot(), QPoint(5, 2));
+    QCOMPARE(form.cursor().hotSpot(), tip);
     QTest::mouseMove(&form, {1, 300});
     QCOMPARE(form.mousePointer(), 0);
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
