@@ -702,12 +702,12 @@ void TestForm1::faceColour_fillsTheBackgroundStrips()
     QCOMPARE(shot(form).pixelColor(1, 300), QColor(Qt::white));
     QCOMPARE(shot(form).pixelColor(578, 300), QColor(Qt::white));
     form.setFaceColour(QColor(212, 208, 200));
-    form.setLabelBackColour(QColor(212, 208, 200));
+    form.setLabelsBackColour(QColor(212, 208, 200));
     QCOMPARE(shot(form).pixelColor(1, 300), QColor(212, 208, 200));
     QCOMPARE(shot(form).pixelColor(578, 300), QColor(212, 208, 200));
     // The labels are transparent: their back colour shows nowhere.
     QVERIFY(!holdsColour(shot(form), Form1::toPixelRect(content::poolLabelRect(3)), QColor(212, 208, 200), 6));
-    QCOMPARE(form.labelBackColour(), QColor(212, 208, 200));
+    QCOMPARE(form.labelsBackColour(), QColor(212, 208, 200));
 }
 
 void TestForm1::exit_closesEveryWindow_data()

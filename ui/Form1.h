@@ -54,8 +54,8 @@ public:
     void setFaceColour(const QColor &colour);
     QColor faceColour() const { return m_faceColour; }
     // The background colour of every label. Labels are transparent, so it is kept, not shown.
-    void setLabelBackColour(const QColor &colour) { m_labelBackColour = colour; }
-    QColor labelBackColour() const { return m_labelBackColour; }
+    void setLabelsBackColour(const QColor &colour) { m_labelsBackColour = colour; }
+    QColor labelsBackColour() const { return m_labelsBackColour; }
 
     QPushButton *cmdNewGame() const { return m_cmdNewGame; }
     QPushButton *cmdExit() const { return m_cmdExit; }
@@ -130,7 +130,7 @@ private:
     QPixmap m_staticLayer;  // background, map, panel and its texts, at the screen's resolution
 
     QColor m_faceColour = Qt::white;
-    QColor m_labelBackColour = Qt::white;
+    QColor m_labelsBackColour = Qt::white;
     QCursor m_mouseIcon;
     bool m_hasMouseIcon = false;
     int m_mousePointer = kDefaultPointer;
