@@ -23,13 +23,23 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
+# A settings folder of its own, so the run neither reads nor leaves a player's choices.
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$points" >"$work/points"
 
 "$exe" >"$work/app.log" 2>&1 &
 app=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Mapvale$' | head -1)
-eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$WIDTH" = 999 ] && [ "$HEIGHT" = 706 ] || { echo "window is ${WIDTH}x${HEIGHT}"; exit 1; }
+# The main window is the one of the game's size; a splash window may come first.
+WIDTH=0
+for _ in $(seq 300); do
+    for win in $(xdotool search --onlyvisible --name '^Mapvale$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$win")"
+        [ "$WIDTH" = 999 ] && [ "$HEIGHT" = 706 ] && break 2
+    done
+    sleep 0.1
+done
+[ "$WIDTH" = 999 ] && [ "$HEIGHT" = 706 ] || { echo "no 999 x 706 main window"; exit 1; }
 sleep 0.5
 
 drag() {  # from-x from-y to-x to-y, in the window's pixels
