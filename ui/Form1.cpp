@@ -81,14 +81,6 @@ QImage placeholderPushPin()
     return pin;
 }
 
-QImage loadPicture(const QString &path)
-{
-    QImage image(path);
-    if (image.isNull())
-        return {};
-    return image;
-}
-
 }  // namespace
 
 Form1::Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent)
@@ -153,10 +145,10 @@ void Form1::setBoard(Board *board)
 
 void Form1::loadPictures(const QString &appFolder)
 {
-    m_mapPicture = loadPicture(appFolder + QStringLiteral("/map.png"));
-    QImage panel = loadPicture(appFolder + QStringLiteral("/panel.png"));
+    m_mapPicture = QImage(appFolder + QStringLiteral("/map.png"));  // none: a white map area
+    const QImage panel(appFolder + QStringLiteral("/panel.png"));
     m_panelPicture = panel.isNull() ? placeholderPanel() : panel;
-    QImage pin = loadPicture(appFolder + QStringLiteral("/pushpin.png"));
+    const QImage pin(appFolder + QStringLiteral("/pushpin.png"));
     m_pushPin = pin.isNull() ? placeholderPushPin() : pin;
     m_staticLayer = QPixmap();
     update();
