@@ -161,6 +161,7 @@ private slots:
     void pointer_switchesOverButtonsBackgroundAndPanel();
     void pointer_showsTheHandOnlyWhenOneWasLoaded();
     void faceColour_fillsTheBackgroundStrips();
+    void pictures_missingOnesAreDrawnByTheWindowOrLeftOut();
 
     void exit_closesEveryWindow_data();
     void exit_closesEveryWindow();
@@ -708,6 +709,29 @@ void TestForm1::faceColour_fillsTheBackgroundStrips()
     // The labels are transparent: their back colour shows nowhere.
     QVERIFY(!holdsColour(shot(form), Form1::toPixelRect(content::poolLabelRect(3)), QColor(212, 208, 200), 6));
     QCOMPARE(form.labelsBackColour(), QColor(212, 208, 200));
+}
+
+void TestForm1::pictures_missingOnesAreDrawnByTheWindowOrLeftOut()
+{
+    QTemporaryDir bare;
+    QVERIFY(QFile::copy(kAssets + QStringLiteral("/items.txt"), bare.filePath(QStringLiteral("items.txt"))));
+    m_game->form.hide();
+    Game plain(bare.path());
+    QVERIFY(plain.show());
+    const QImage image = shot(plain.form);
+    // No map picture: the map area is the window's white; the panel is a blue strip with
+    // the names in white on it.
+    QCOMPARE(image.pixelColor(300, 300), QColor(Qt::white));
+    const QColor panel = image.pixelColor(700, 560);
+    QVERIFY(panel.blue() > panel.red() + 60);
+    QVERIFY(holdsColour(image, Form1::toPixelRect(content::poolLabelRect(0)), Qt::white));
+    // The push-pin is drawn by the window itself.
+    QTest::mousePress(&plain.form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
+    QTest::mouseMove(&plain.form, poolPoint(1));
+    QTest::mouseMove(&plain.form, {300, 300});
+    QVERIFY(holdsColour(shot(plain.form), plain.form.dragPictureRect(), QColor(30, 90, 210), 60));
+    QTest::mouseRelease(&plain.form, Qt::LeftButton, Qt::NoModifier, {300, 300});
+    QCOMPARE(plain.boxes.reports, QStringList());
 }
 
 void TestForm1::exit_closesEveryWindow_data()
