@@ -11,8 +11,10 @@ packages=(
     # (without plugins-base the media player cannot even be created)
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
-    # the start-up bench: a virtual display and the tools that watch and click it
-    xvfb xauth xdotool x11-utils
+    # testing: the real program played under a virtual X server
+    xvfb xdotool
+    # the start-up bench reads window geometries with xwininfo
+    x11-utils
 )
 
 # The asset generator (tools/art/make-art.sh): drawing, synthesising and encoding the
