@@ -1,6 +1,4 @@
-// The shared routines: centring, the file test, the skin, the home page's draw and the
-// mouse icon.
-#include "app/CursorFile.h"
+// The shared routines: centring, the file test, the skin and the home page's draw.
 #include "app/Services.h"
 #include "app/Skin.h"
 #include "board/Guard.h"
@@ -37,8 +35,6 @@ private slots:
     void shippedSkinIsAUsableStyleSheet();
     void skinFrameworkSkinsTheWindowOnlyWhenEnabled();
     void skinFrameworkRefusesABrokenFile();
-    void cursorFileKeepsItsHotSpot();
-    void cursorFileThatIsNoPictureFails();
 };
 
 // True halves of the outer size, neither rounded nor kept on the screen.
@@ -304,28 +300,6 @@ void TestServices::skinFrameworkRefusesABrokenFile()
     QWidget window;
     // Nothing loaded: applying it is a failure too, not a silent success.
     QVERIFY_THROWS_EXCEPTION(Failure, skin.applyWindow(quintptr(window.winId())));
-}
-
-void TestServices::cursorFileKeepsItsHotSpot()
-{
-    QTemporaryDir dir;
-    testfiles::writeBytes(dir.filePath("HAND-M.CUR"), testfiles::cursorBytes(QSize(32, 32), QPoint(5, 7)));
-    const QCursor cursor = loadCursorFile(dir.filePath("HAND-M.CUR"));
-    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
-    QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
-    QCOMPARE(cursor.hotSpot(), QPoint(5, 7));
-}
-
-void TestServices::cursorFileThatIsNoPictureFails()
-{
-    QTemporaryDir dir;
-    testfiles::writeBytes(dir.filePath("HAND-M.CUR"), QByteArray("\0\0\2\0\1\0garbage", 12));
-    try {
-        loadCursorFile(dir.filePath("HAND-M.CUR"));
-        QFAIL("a file that is no picture became a cursor");
-    } catch (const Failure &f) {
-        QCOMPARE(f.description(), QString::fromLatin1(failure::kInvalidPicture));
-    }
 }
 
 QTEST_MAIN(TestServices)

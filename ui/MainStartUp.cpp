@@ -1,22 +1,59 @@
 #include "ui/MainStartUp.h"
 
-#include "app/CursorFile.h"
 #include "board/Guard.h"
+#include "ui/BasicStartUp.h"
+#include "ui/CursorFile.h"
+#include "ui/Form1.h"
 
+#include <QApplication>
 #include <QWidget>
+
+namespace {
+
+// The game's main window as the start-up sees it.
+class Form1Access : public MainWindowAccess {
+public:
+    explicit Form1Access(Form1 &form) : m_form(form) {}
+    QWidget &widget() override { return m_form; }
+    void setMouseIcon(const QCursor &cursor) override { m_form.setMouseIcon(cursor); }
+    void setFaceColour(const QColor &colour) override { m_form.setFaceColour(colour); }
+    void setLabelsBackColour(const QColor &colour) override { m_form.setLabelsBackColour(colour); }
+
+private:
+    Form1 &m_form;
+};
+
+bool hasPictures(const QIcon &icon)
+{
+    return !icon.availableSizes().isEmpty();
+}
+
+}  // namespace
 
 QIcon applicationIcon(const QString &appFolder)
 {
-    for (const QString &path : {QStringLiteral(":/mapvale.ico"), appFolder + QStringLiteral("/mapvale.ico")}) {
-        const QIcon icon(path);
-        if (!icon.availableSizes().isEmpty())
-            return icon;
-    }
-    return {};
+    QIcon icon(QStringLiteral(":/mapvale.ico"));
+    if (!hasPictures(icon))
+        icon = loadApplicationIcon(appFolder);
+    if (!hasPictures(icon))
+        icon = QIcon(appFolder + QStringLiteral("/mapvale.ico"));
+    return hasPictures(icon) ? icon : QIcon();
+}
+
+MainStartUp::MainStartUp(Form1 &form, QString appFolder)
+    : MainStartUp(std::make_unique<Form1Access>(form), nullptr, std::move(appFolder), {})
+{
 }
 
 MainStartUp::MainStartUp(MainWindowAccess &window, QString appFolder, StartUpSeams seams)
-    : m_window(window), m_appFolder(std::move(appFolder)),
+    : MainStartUp(nullptr, &window, std::move(appFolder), std::move(seams))
+{
+}
+
+MainStartUp::MainStartUp(std::unique_ptr<MainWindowAccess> ownAccess, MainWindowAccess *window,
+                         QString appFolder, StartUpSeams seams)
+    : m_ownAccess(std::move(ownAccess)), m_window(window ? *window : *m_ownAccess),
+      m_appFolder(std::move(appFolder)),
       m_screen(seams.screen ? *seams.screen : m_primaryScreen),
       m_launcher(seams.launcher ? *seams.launcher : m_desktopLauncher),
       m_settings(seams.settings ? *seams.settings : m_userSettings),
@@ -49,7 +86,7 @@ bool MainStartUp::fileExists(const QString &path)
 
 void MainStartUp::loadMouseIcon(const QString &cursorPath)
 {
-    m_window.setMouseIcon(loadCursorFile(cursorPath));
+    m_window.setMouseIcon(readCursorFile(cursorPath).cursor());
 }
 
 void MainStartUp::setCaption(const QString &caption)
@@ -62,6 +99,7 @@ void MainStartUp::setApplicationIcon()
     const QIcon icon = applicationIcon(m_appFolder);
     if (icon.isNull())
         throw Failure(QString::fromLatin1(failure::kFileNotFound));
+    QApplication::setWindowIcon(icon);
     m_window.widget().setWindowIcon(icon);
 }
 

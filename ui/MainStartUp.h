@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QIcon>
 
+class Form1;
 class QWidget;
 
 // What the start-up needs of the main window beyond what every window has.
@@ -35,13 +36,15 @@ struct StartUpSeams {
     std::function<bool(const QFileInfo &)> isListed;    // isOrdinaryFile when empty
 };
 
-// The program's icon: the one the executable carries, also beside it as "mapvale.ico".
+// The program's icon: the one the executable carries, or else the one beside it ("icons/"
+// in four sizes, or "mapvale.ico"); empty when there is none.
 QIcon applicationIcon(const QString &appFolder);
 
 // The start-up steps on the real main window: skin, centring, mouse icon, caption and icon,
 // the home page's chance and the splash window.
 class MainStartUp : public StartUpWindow, private SkinnedWindow {
 public:
+    MainStartUp(Form1 &form, QString appFolder);
     MainStartUp(MainWindowAccess &window, QString appFolder, StartUpSeams seams = {});
     ~MainStartUp() override;
 
@@ -57,10 +60,14 @@ public:
     SplashRoutine &splash() { return m_splash; }
 
 private:
+    MainStartUp(std::unique_ptr<MainWindowAccess> ownAccess, MainWindowAccess *window, QString appFolder,
+                StartUpSeams seams);
+
     void setFaceColour(const QColor &colour) override;
     void setLabelsBackColour(const QColor &colour) override;
     quintptr nativeHandle() override;
 
+    std::unique_ptr<MainWindowAccess> m_ownAccess;
     MainWindowAccess &m_window;
     QString m_appFolder;
 

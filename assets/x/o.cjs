@@ -1,11 +1,6 @@
 /* Mapvale skin: a Qt style sheet.
-   Blue, glossy push buttons with white bold captions that sit well on the blue panel,
-   the two window strips beside the map in the panel's darkest blue, and message boxes in
-   a pale blue. Fonts are left to the windows, which choose their own. */
-
-Form1 {
-    background-color: #123a73;
-}
+   Blue, glossy push buttons with white captions that sit well on the blue panel, and
+   message boxes in a pale blue. Fonts are left to the windows, which choose their own. */
 
 QPushButton {
     color: #ffffff;
