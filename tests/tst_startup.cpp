@@ -4,6 +4,8 @@
 #include "board/Board.h"
 #include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
+#include "fakes/UiFakes.h"
+#include "ui/Form1.h"
 #include "ui/MainStartUp.h"
 
 #include <QApplication>
@@ -58,6 +60,7 @@ private slots:
     void stepsRunInOrderAndTheWindowStaysHidden();
     void withoutOptionalFilesNothingIsReported();
     void programCarriesItsIconInFourSizes();
+    void gameWindowTakesTheSkinTheColoursAndTheHand();
     void failedStepIsReportedAndStartUpGoesOn_data();
     void failedStepIsReportedAndStartUpGoesOn();
 };
@@ -143,6 +146,42 @@ void TestStartUp::programCarriesItsIconInFourSizes()
     const QList<QSize> sizes = applicationIcon(empty.path()).availableSizes();
     for (int side : {32, 48, 128, 256})
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+}
+
+// The game's own window with the shipped skin and hand cursor: face colour on the window and
+// its labels, the skin on the whole program, the hand kept for the buttons.
+void TestStartUp::gameWindowTakesTheSkinTheColoursAndTheHand()
+{
+    AppFolder folder;
+    QVERIFY(QDir().mkpath(folder.dir.filePath("x")));
+    QVERIFY(QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/x/o.cjs"), skinPath(folder.path())));
+    QVERIFY(QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/HAND-M.CUR"), folder.dir.filePath("HAND-M.CUR")));
+
+    FakeSoundPlayer sound;
+    FakeMessageBoxes boxes;
+    Form1 form(sound, boxes);
+    Board board(folder.path(), form, form);
+    form.setBoard(&board);
+    FakeScreen screen(QSizeF(19200, 10800));
+    FakeLauncher launcher;
+    FakeSettings settings;
+    MainStartUp startUp(form, folder.path(),
+                        {.screen = &screen, .launcher = &launcher, .settings = &settings,
+                         .draw = [] { return 0.5; }, .wait = [](double) {}});
+    Form_Load(board, startUp, folder.path());
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QString());
+
+    QVERIFY2(boxes.reports.isEmpty(), qPrintable(boxes.reports.join(u'|')));
+    QCOMPARE(form.faceColour(), faceColour());
+    QCOMPARE(form.labelsBackColour(), faceColour());
+    QVERIFY(sheet.contains(QStringLiteral("QPushButton")));
+    QVERIFY(form.hasMouseIcon());
+    QCOMPARE(form.mousePointer(), Form1::kDefaultPointer);  // the start-up does not switch it
+    QCOMPARE(form.windowTitle(), QStringLiteral("Mapvale"));
+    QVERIFY(!form.windowIcon().isNull());
+    QVERIFY(!form.isVisible());
+    verifyBoardIsFull(board);
 }
 
 // One report per failed step, with that step's number and the load handler's name; the

@@ -40,8 +40,8 @@ QIcon applicationIcon(const QString &appFolder)
     return hasPictures(icon) ? icon : QIcon();
 }
 
-MainStartUp::MainStartUp(Form1 &form, QString appFolder)
-    : MainStartUp(std::make_unique<Form1Access>(form), nullptr, std::move(appFolder), {})
+MainStartUp::MainStartUp(Form1 &form, QString appFolder, StartUpSeams seams)
+    : MainStartUp(std::make_unique<Form1Access>(form), nullptr, std::move(appFolder), std::move(seams))
 {
 }
 

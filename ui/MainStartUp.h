@@ -44,7 +44,7 @@ QIcon applicationIcon(const QString &appFolder);
 // the home page's chance and the splash window.
 class MainStartUp : public StartUpWindow, private SkinnedWindow {
 public:
-    MainStartUp(Form1 &form, QString appFolder);
+    MainStartUp(Form1 &form, QString appFolder, StartUpSeams seams = {});
     MainStartUp(MainWindowAccess &window, QString appFolder, StartUpSeams seams = {});
     ~MainStartUp() override;
 
