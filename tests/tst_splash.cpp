@@ -15,41 +15,41 @@
 
 namespace {
 
-// What one SplashShow did, seen from outside.
-struct ShowResult {
+// One call of SplashShow on a screen of 19200 by 10800 Twips, with the wait replaced by a
+// look at the window; what it did, seen from outside.
+struct SplashRun {
+    FakeScreen screen{QSizeF(19200, 10800)};
+    std::unique_ptr<SplashRoutine> routine;
     bool waited = false;
     double seconds = 0;
     bool visibleWhileWaiting = false;
     QPoint posWhileWaiting;
     std::optional<QString> failure;
-};
 
-ShowResult runSplash(const QString &appFolder, UserSettings &settings, SplashRoutine **keep = nullptr,
-                     bool developmentRun = false, std::function<void(Splash &)> duringWait = {})
-{
-    ShowResult result;
-    FakeScreen screen(QSizeF(19200, 10800));
-    static std::unique_ptr<SplashRoutine> routine;
-    routine = std::make_unique<SplashRoutine>(
-        appFolder, settings, screen,
-        [&](double seconds) {
-            result.waited = true;
-            result.seconds = seconds;
-            result.visibleWhileWaiting = routine->window() && routine->window()->isVisible();
-            result.posWhileWaiting = routine->window() ? routine->window()->pos() : QPoint();
-            if (duringWait)
-                duringWait(*routine->window());
-        },
-        developmentRun);
-    try {
-        routine->SplashShow();
-    } catch (const Failure &f) {
-        result.failure = f.description();
+    SplashRun(const QString &appFolder, UserSettings &settings, bool developmentRun = false,
+              std::function<void(Splash &)> duringWait = {})
+    {
+        routine = std::make_unique<SplashRoutine>(
+            appFolder, settings, screen,
+            [this, duringWait](double wanted) {
+                waited = true;
+                seconds = wanted;
+                Splash *window = routine->window();
+                visibleWhileWaiting = window && window->isVisible();
+                posWhileWaiting = window ? window->pos() : QPoint();
+                if (duringWait && window)
+                    duringWait(*window);
+            },
+            developmentRun);
+        try {
+            routine->SplashShow();
+        } catch (const Failure &f) {
+            failure = f.description();
+        }
     }
-    if (keep)
-        *keep = routine.get();
-    return result;
-}
+    SplashRun(const SplashRun &) = delete;  // the wait refers to this very object
+    Splash *window() const { return routine->window(); }
+};
 
 QPoint checkBoxIndicator(QCheckBox *box)
 {
@@ -201,11 +201,10 @@ void TestSplash::showAgainDecides()
     FakeSettings settings;
     if (stored)
         settings.values.insert(QStringLiteral("ShowAgain"), *stored);
-    SplashRoutine *routine = nullptr;
-    const ShowResult result = runSplash(folderWithPicture(QSize(300, 200)), settings, &routine);
+    const SplashRun result(folderWithPicture(QSize(300, 200)), settings);
     QCOMPARE(result.waited, shown);
     QCOMPARE(result.visibleWhileWaiting, shown);
-    QCOMPARE(routine->window() != nullptr, shown);  // no window is built when nothing shows
+    QCOMPARE(result.window() != nullptr, shown);  // no window is built when nothing shows
     QCOMPARE(result.failure.value_or(QString()), failure);
     QVERIFY(settings.writes.isEmpty());
 }
@@ -217,11 +216,11 @@ void TestSplash::notANumberIsReportedOnceOnly()
     FakeSettings settings;
     settings.values.insert(QStringLiteral("ShowAgain"), QStringLiteral("abc"));
     const QString folder = folderWithPicture(QSize(300, 200));
-    const ShowResult first = runSplash(folder, settings);
+    const SplashRun first(folder, settings);
     QCOMPARE(first.failure.value_or(QString()), QStringLiteral("Type mismatch"));
     QVERIFY(!first.waited);
     QVERIFY(!settings.values.contains(QStringLiteral("ShowAgain")));
-    const ShowResult second = runSplash(folder, settings);
+    const SplashRun second(folder, settings);
     QVERIFY(!second.failure);
     QVERIFY(second.waited);
 }
@@ -257,12 +256,11 @@ void TestSplash::picture()
         testfiles::writePicture(path, QSize(width, 50), path.endsWith(QStringLiteral(".bmp")) ? "BMP" : "PNG");
     }
     FakeSettings settings;
-    SplashRoutine *routine = nullptr;
-    const ShowResult result = runSplash(folder, settings, &routine);
+    const SplashRun result(folder, settings);
     QVERIFY(!result.failure);
     QCOMPARE(result.waited, shownWidth != 0);
     if (shownWidth)
-        QCOMPARE(routine->window()->width(), shownWidth);
+        QCOMPARE(result.window()->width(), shownWidth);
 }
 
 // A first file that is no picture: a report, and no window at all.
@@ -272,11 +270,10 @@ void TestSplash::unreadablePictureShowsNothing()
     testfiles::writeBytes(folder + QStringLiteral("/Splash/a.jpg"), "this is not a picture");
     testfiles::writePicture(folder + QStringLiteral("/Splash/b.png"), QSize(300, 200));
     FakeSettings settings;
-    SplashRoutine *routine = nullptr;
-    const ShowResult result = runSplash(folder, settings, &routine);
+    const SplashRun result(folder, settings);
     QCOMPARE(result.failure.value_or(QString()), QStringLiteral("Invalid picture"));
     QVERIFY(!result.waited);
-    QVERIFY(!routine->window());
+    QVERIFY(!result.window());
 }
 
 // Shown, centred on the whole screen, for 4 seconds (0.4 in a development run), then hidden;
@@ -294,15 +291,14 @@ void TestSplash::shownCentredForItsTimeThenHiddenButKept()
     QFETCH(bool, developmentRun);
     QFETCH(double, seconds);
     FakeSettings settings;
-    SplashRoutine *routine = nullptr;
-    const ShowResult result = runSplash(folderWithPicture(QSize(300, 200)), settings, &routine, developmentRun);
+    const SplashRun result(folderWithPicture(QSize(300, 200)), settings, developmentRun);
     QVERIFY(result.waited);
     QCOMPARE(result.seconds, seconds);
     QVERIFY(result.visibleWhileWaiting);
     // (19200 - 4500) / 2 = 7350 and (10800 - 3300) / 2 = 3750 Twips.
     QCOMPARE(result.posWhileWaiting, QPoint(490, 250));
-    QVERIFY(routine->window());
-    QVERIFY(!routine->window()->isVisible());
+    QVERIFY(result.window());
+    QVERIFY(!result.window()->isVisible());
 }
 
 // Every click stores the box's state at once, in the real user settings.
@@ -321,7 +317,7 @@ void TestSplash::checkBoxStoresAtOnce()
     QSettings(QSettings::UserScope, QStringLiteral("Brackwin")).clear();
     QtUserSettings settings;
     QStringList stored;
-    const ShowResult result = runSplash(folderWithPicture(QSize(300, 200)), settings, nullptr, false, [&](Splash &splash) {
+    const SplashRun result(folderWithPicture(QSize(300, 200)), settings, false, [&](Splash &splash) {
         for (int i = 0; i < clicks; ++i) {
             QTest::mouseClick(splash.Check1, Qt::LeftButton, {}, checkBoxIndicator(splash.Check1));
             // Read back through a store of its own, as the next start would.
