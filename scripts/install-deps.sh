@@ -11,6 +11,10 @@ packages=(
     # (without plugins-base the media player cannot even be created)
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+    # testing: the real program played under a virtual X server
+    xvfb xdotool
+    # the start-up bench reads window geometries with xwininfo
+    x11-utils
     # testing: static analysis (scripts/lint.sh reads the build's compile commands with python3)
     clang-tidy python3
 )
