@@ -29,3 +29,35 @@ seed("lone-cr-cp1252", b"\r".join(names) + b"\r\x80\x81\x9f\xff\r", b"\x02")
 seed("all-blank-lines", b"\r\n" * 40, b"\x02")
 (out / "seed-tiny").write_bytes(b"A")
 print(f"{out.relative_to(root)}: {len(list(out.glob('seed-*')))} seeds")
+
+# The other outside files: one byte naming the reader (0 cursor, 1 skin, 2 splash picture),
+# then the file.
+out = root / "fuzz" / "corpus" / "outside"
+out.mkdir(parents=True, exist_ok=True)
+
+
+def outside(name, reader, data):
+    (out / f"seed-{name}").write_bytes(bytes([reader]) + data)
+
+
+cursor = (root / "assets" / "HAND-M.CUR").read_bytes()
+outside("cursor-shipped", 0, cursor)
+far = bytearray(cursor)
+far[10:14] = (5000).to_bytes(2, "little") * 2  # the hotspot far outside the picture
+outside("cursor-hotspot-outside", 0, bytes(far))
+outside("cursor-header-only", 0, cursor[:22])
+outside("skin-shipped", 1, (root / "assets" / "x" / "o.cjs").read_bytes())
+outside("skin-small", 1, b"QWidget#Form1 { background-color: #c0c0c0; } /* face */\nQLabel { color: 'black'; }")
+outside("skin-unclosed", 1, b"QLabel { color: red; ")
+outside("splash-shipped", 2, (root / "assets" / "Splash" / "splash.png").read_bytes())
+bmp = bytearray(54)
+bmp[0:2] = b"BM"
+bmp[10:14] = (54).to_bytes(4, "little")
+bmp[14:18] = (40).to_bytes(4, "little")
+bmp[18:22] = (30000).to_bytes(4, "little")
+bmp[22:26] = (30000).to_bytes(4, "little")
+bmp[26:28] = (1).to_bytes(2, "little")
+bmp[28:30] = (24).to_bytes(2, "little")
+outside("splash-bmp-announcing-30000", 2, bytes(bmp))
+outside("splash-gif-tiny", 2, b"GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+print(f"{out.relative_to(root)}: {len(list(out.glob('seed-*')))} seeds")
