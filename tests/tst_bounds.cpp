@@ -1,6 +1,8 @@
 #include "app/ImageLimits.h"
 #include "board/Guard.h"
 #include "board/ItemList.h"
+#include "fakes/StartUpFakes.h"
+#include "ui/Splash.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -134,6 +136,36 @@ private slots:
         QCOMPARE(readOutcome(&in), outcome);
     }
 
+    // A splash picture Qt could read but too large to show is refused like an unreadable
+    // one: no window, no wait.
+    void splashTooLargeToShowShowsNothing_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("9000 by 2: too wide") << QSize(9000, 2) << false;
+        QTest::newRow("8000 by 2: shown") << QSize(8000, 2) << true;
+    }
+    void splashTooLargeToShowShowsNothing()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        testfiles::writePicture(dir.filePath(QStringLiteral("Splash/a.bmp")), size, "BMP");
+        FakeSettings settings;
+        FakeScreen screen;
+        bool waited = false;
+        SplashRoutine routine(dir.path(), settings, screen, [&](double) { waited = true; }, false);
+        QString failure;
+        try {
+            routine.SplashShow();
+        } catch (const Failure &f) {
+            failure = f.description();
+        }
+        QCOMPARE(waited, shown);
+        QCOMPARE(routine.window() != nullptr, shown);
+        QCOMPARE(failure, shown ? QString() : QStringLiteral("Invalid picture"));
+    }
+
     void missingPictureIsInvalid()
     {
         QTemporaryDir dir;
@@ -141,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBounds)
+QTEST_MAIN(TestBounds)
 #include "tst_bounds.moc"
