@@ -78,3 +78,9 @@ for f in bomb-40000 big-7000x5000 ok-6000x4000; do
         measure "  $mode" "$build/bench/bench_picture_load" "$mode" "$work/$f.png"
     done
 done
+
+echo
+echo "Splash folder                      wall       peak RSS    finding the picture"
+mkdir -p "$work/app/Splash"
+(cd "$work/app/Splash" && seq -f 'p%06.0f.png' 100000 | xargs touch)
+measure "100,000 files in Splash" "$build/bench/bench_picture_load" folder "$work/app"

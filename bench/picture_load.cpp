@@ -4,8 +4,10 @@
 // /usr/bin/time on a decompression bomb.
 //
 //   bench_picture_load bounded|qt|unlimited FILE
+//   bench_picture_load folder APP_FOLDER     (finds the splash picture in APP_FOLDER/Splash)
 
 #include "app/ImageLimits.h"
+#include "app/SplashBehaviour.h"
 #include "board/Guard.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -27,6 +30,12 @@ int main(int argc, char **argv)
     timer.start();
     QImage image;
     QString outcome;
+    if (std::strcmp(argv[1], "folder") == 0) {
+        const std::optional<QString> picture = splashPicturePath(path);
+        std::printf("folder: %lld ms, %s\n", static_cast<long long>(timer.elapsed()),
+                    qPrintable(picture.value_or(QStringLiteral("no picture"))));
+        return 0;
+    }
     if (std::strcmp(argv[1], "bounded") == 0) {
         try {
             image = imagelimits::readBoundedPicture(path);
