@@ -1,0 +1,296 @@
+# Shared by the end-to-end scripts: a private X display with a window manager, a private
+# sound server with a null sink, the program installed into a temporary prefix, and the
+# means to play it as a person would (xdotool) and to see and hear what it does.
+#
+# A script sources this file with BUILD_DIR set to a configured and built tree, then calls
+# e2e_setup. Everything it starts is stopped again by the EXIT trap.
+
+set -euo pipefail
+
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_SOURCE=$(cd "$E2E_HERE/../.." && pwd)
+: "${BUILD_DIR:?BUILD_DIR must name the build tree}"
+BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+E2E_POINTS_BIN=${E2E_POINTS_BIN:-$BUILD_DIR/tests/e2e/e2e_points}
+PROBE="python3 $E2E_HERE/probe.py"
+
+E2E_FAILS=0
+E2E_CHECKS=0
+E2E_PIDS=()
+
+say() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
+pass() { E2E_CHECKS=$((E2E_CHECKS + 1)); printf '  ok    %s\n' "$*"; }
+fail() {
+    E2E_CHECKS=$((E2E_CHECKS + 1)); E2E_FAILS=$((E2E_FAILS + 1))
+    printf '  FAIL  %s\n' "$*"
+    [ -n "${E2E_MAIN_WID:-}" ] && e2e_keep_screen "failure-$E2E_FAILS" || true
+}
+# check DESCRIPTION EXPECTED ACTUAL
+check() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi; }
+die() { printf 'E2E ERROR: %s\n' "$*" >&2; exit 1; }
+
+e2e_finish() {
+    local passed=$((E2E_CHECKS - E2E_FAILS))
+    echo
+    echo "$(basename "$0"): $passed passed, $E2E_FAILS failed"
+    [ "$E2E_FAILS" -eq 0 ]
+}
+
+e2e_cleanup() {
+    local pid
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    sleep 0.3
+    for pid in "${E2E_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+    if [ -n "${E2E_WORK:-}" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_WORK"; fi
+}
+
+e2e_require() {
+    local t
+    for t in Xvfb xauth xdotool xwininfo xwd xclip openbox wmctrl pulseaudio pactl parecord \
+             sox python3 cmake gst-launch-1.0; do
+        command -v "$t" >/dev/null || die "$t is missing: run scripts/install-deps.sh"
+    done
+}
+
+# A private X server with an authority file, and openbox, so windows get a frame with a
+# close box, focus and stacking as on a desktop.
+e2e_start_display() {
+    export XAUTHORITY=$E2E_WORK/xauthority
+    : > "$XAUTHORITY"
+    local fifo=$E2E_WORK/displayfd n
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" \
+        3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    read -r -t 15 n <"$fifo" || die "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    export DISPLAY=:$n
+    xauth -f "$XAUTHORITY" add "$DISPLAY" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || die "display $DISPLAY does not answer"
+    mkdir -p "$E2E_WORK/wm-home"
+    HOME=$E2E_WORK/wm-home openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+    wmctrl -m >/dev/null 2>&1 || die "openbox did not start: $(cat "$E2E_WORK/openbox.log")"
+}
+
+# A private PulseAudio server whose default sink is a null sink, so what the program plays
+# can be recorded from the sink's monitor. The program finds it through XDG_RUNTIME_DIR.
+e2e_start_sound() {
+    export XDG_RUNTIME_DIR=$E2E_WORK/run
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$E2E_WORK/pa-home"
+    cat >"$E2E_WORK/pa.pa" <<'EOF'
+load-module module-native-protocol-unix
+load-module module-null-sink sink_name=e2e rate=44100 channels=2
+set-default-sink e2e
+EOF
+    # As root the daemon refuses to fork (-D) outside system mode, so it runs in the
+    # background of this script instead; without module-suspend-on-idle the sink never
+    # sleeps between sounds.
+    HOME=$E2E_WORK/pa-home pulseaudio -n -F "$E2E_WORK/pa.pa" --exit-idle-time=-1 \
+        --disallow-exit --use-pid-file=no --log-target=stderr >"$E2E_WORK/pulse.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    pactl info >/dev/null 2>&1 || die "pulseaudio did not start: $(tail -5 "$E2E_WORK/pulse.log")"
+}
+
+# Lays the program out as installed and gives its folder (the executable with its assets).
+e2e_install() {
+    local prefix=$E2E_WORK/prefix
+    cmake --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1 \
+        || die "cmake --install failed: $(tail -5 "$E2E_WORK/install.log")"
+    E2E_APPDIR=$prefix/lib/mapvale
+    E2E_LAUNCHER=$prefix/bin/mapvale
+    [ -x "$E2E_APPDIR/mapvale" ] || die "no executable at $E2E_APPDIR/mapvale"
+    [ -x "$E2E_LAUNCHER" ] || die "no launcher at $E2E_LAUNCHER"
+    "$E2E_POINTS_BIN" >"$E2E_WORK/points.tsv"
+}
+
+e2e_setup() {
+    e2e_require
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mapvale-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    e2e_start_display
+    e2e_start_sound
+    e2e_install
+    say "display $DISPLAY, sound server in $XDG_RUNTIME_DIR, program in $E2E_APPDIR"
+}
+
+# The per-user settings file, below the settings folder a run is given.
+e2e_settings_file() { echo "$1/Brackwin/Mapvale.conf"; }
+
+# e2e_write_setting CONFIG_DIR VALUE: stores "ShowAgain" as the program would find it.
+e2e_write_setting() {
+    local file
+    file=$(e2e_settings_file "$1")
+    mkdir -p "$(dirname "$file")"
+    printf '[Mapvale]\nShowAgain=%s\n' "$2" >"$file"
+}
+
+e2e_read_setting() {
+    local file
+    file=$(e2e_settings_file "$1")
+    [ -f "$file" ] || { echo "<absent>"; return; }
+    sed -n 's/^ShowAgain=//p' "$file" | tr -d '"'
+}
+
+# e2e_launch COMMAND HOME_DIR: starts the program with its own home and settings folder.
+# Sets E2E_APP_PID. Extra environment for the run may be given in E2E_LAUNCH_ENV (array).
+e2e_launch() {
+    local cmd=$1 home=$2
+    mkdir -p "$home/config" "$home/cache" "$home/data"
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
+        XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=xcb ${E2E_LAUNCH_ENV[@]+"${E2E_LAUNCH_ENV[@]}"} \
+        "$cmd" >"$home/program.log" 2>&1 &
+    E2E_APP_PID=$!
+    E2E_PIDS+=("$E2E_APP_PID")
+    E2E_APP_START=$(date +%s%3N)
+}
+
+e2e_alive() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
+
+# Visible windows of the program whose title is exactly NAME, one id a line.
+e2e_windows() { xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null || true; }
+
+e2e_size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+e2e_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x, y}'; }
+
+# The main window: titled "Mapvale" with the designed client area of 999 x 706 pixels.
+e2e_main_window() {
+    local w
+    for w in $(e2e_windows Mapvale); do
+        [ "$(e2e_size "$w")" == "999x706" ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# The splash: titled "Mapvale" too, but not of the main window's size.
+e2e_splash_window() {
+    local w
+    for w in $(e2e_windows Mapvale); do
+        [ "$(e2e_size "$w")" != "999x706" ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# Reads the text of the message box WID: Ctrl+C in a Qt message box copies its title and
+# text to the clipboard.
+e2e_box_text() {
+    local wid=$1
+    printf '' | xclip -selection clipboard -i >/dev/null 2>&1 || true
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.2
+    timeout 2 xclip -selection clipboard -o 2>/dev/null | tr '\r\n' '  ' || true
+}
+
+# Dismisses every "Application Error" box as it appears until the main window is shown and
+# has stayed free of new boxes for QUIET seconds, or TIMEOUT seconds pass. Records the step
+# number of each report in E2E_REPORTS (space separated, in order) and the box texts in
+# $E2E_WORK/reports.txt.
+e2e_collect_reports() {
+    local timeout=${1:-20} quiet=${2:-1.5}
+    local deadline quiet_until="" now wid text step quiet_ms
+    E2E_REPORTS=""
+    E2E_REPORT_COUNT=0
+    : >"$E2E_WORK/reports.txt"
+    quiet_ms=$(awk -v q="$quiet" 'BEGIN{printf "%d", q * 1000}')
+    deadline=$(($(date +%s%3N) + timeout * 1000))
+    while :; do
+        now=$(date +%s%3N)
+        ((now > deadline)) && return 1
+        e2e_alive || return 2
+        wid=$(e2e_windows "Application Error" | head -1)
+        if [ -n "$wid" ]; then
+            text=$(e2e_box_text "$wid")
+            echo "$text" >>"$E2E_WORK/reports.txt"
+            step=$(grep -o 'at line [0-9]*' <<<"$text" | head -1 | awk '{print $3}')
+            E2E_REPORTS="$E2E_REPORTS ${step:-?}"
+            E2E_REPORT_COUNT=$((E2E_REPORT_COUNT + 1))
+            xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+            xdotool key --clearmodifiers Return
+            for _ in $(seq 30); do
+                xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name '^Application Error$' 2>/dev/null \
+                    | grep -qx "$wid" || break
+                sleep 0.1
+            done
+            quiet_until=""
+            ((E2E_REPORT_COUNT > 60)) && return 3
+            continue
+        fi
+        if E2E_MAIN_WID=$(e2e_main_window); then
+            [ -z "$quiet_until" ] && quiet_until=$((now + quiet_ms))
+            ((now > quiet_until)) && break
+        fi
+        sleep 0.1
+    done
+    E2E_REPORTS=${E2E_REPORTS# }
+    read -r E2E_OX E2E_OY <<<"$(e2e_origin "$E2E_MAIN_WID")"
+    return 0
+}
+
+# Waits for the main window with no report expected; sets E2E_MAIN_WID and the origin of
+# its client area E2E_OX E2E_OY.
+e2e_wait_main() {
+    local rc=0
+    e2e_collect_reports "${1:-20}" "${2:-1}" || rc=$?
+    case $rc in
+        0) ;;
+        1) die "the main window did not appear" ;;
+        2) die "the program ended before its window appeared ($(tail -3 "$E2E_APP_HOME/program.log" 2>/dev/null))" ;;
+        3) die "the program shows reports without end" ;;
+    esac
+    [ -z "$E2E_REPORTS" ] || fail "unexpected error reports at start-up: $E2E_REPORTS"
+}
+
+e2e_shot() { xwd -silent -id "$E2E_MAIN_WID" -out "$1"; }
+
+# Keeps a picture of the main window for a person to look at.
+e2e_keep_screen() {
+    local out=${E2E_SHOTS:-$BUILD_DIR/e2e-shots}
+    mkdir -p "$out"
+    xwd -silent -id "$E2E_MAIN_WID" -out "$E2E_WORK/keep.xwd" 2>/dev/null || return 0
+    $PROBE png "$E2E_WORK/keep.xwd" "$out/$(basename "$0" .sh)-$1.png"
+}
+
+# Moves the pointer to a point of the main window's client area.
+e2e_move() { xdotool mousemove "$((E2E_OX + $1))" "$((E2E_OY + $2))"; }
+
+# e2e_drag X1 Y1 X2 Y2: presses at the first point of the client area, moves to the second
+# in a few steps and releases there, as a hand would.
+e2e_drag() {
+    local x1=$1 y1=$2 x2=$3 y2=$4 i
+    e2e_move "$x1" "$y1"; sleep 0.05
+    xdotool mousedown 1; sleep 0.05
+    for i in 1 2 3 4 5 6 7 8; do
+        e2e_move "$((x1 + (x2 - x1) * i / 8))" "$((y1 + (y2 - y1) * i / 8))"
+        sleep 0.02
+    done
+    e2e_move "$x2" "$y2"; sleep 0.05
+    xdotool mouseup 1; sleep 0.1
+}
+
+e2e_click() { e2e_move "$1" "$2"; sleep 0.05; xdotool click 1; sleep 0.1; }
+
+# Points from the map and window tables (pixels of the client area).
+pt() { awk -F'\t' -v k="$2" -v f="$3" '$1=="country" && $2==k {print $f}' "$E2E_WORK/points.tsv"; }
+pool_x() { pt c "$1" 4; }
+pool_y() { pt c "$1" 5; }
+drop_x() { pt c "$1" 10; }
+drop_y() { pt c "$1" 11; }
+leader_of() { pt c "$1" 17; }
+country_name() { pt c "$1" 3; }
+button_xy() { awk -F'\t' -v b="$1" '$1=="button" && $2==b {print $3, $4}' "$E2E_WORK/points.tsv"; }
+sea_xy() { awk -F'\t' '$1=="sea" {print $2, $3}' "$E2E_WORK/points.tsv"; }
+
+# The board as the screen shows it, against the fresh board in $E2E_WORK/fresh.xwd.
+e2e_board() {
+    e2e_shot "$E2E_WORK/now.xwd"
+    $PROBE board "$E2E_WORK/now.xwd" "$E2E_WORK/fresh.xwd" "$E2E_WORK/points.tsv"
+}
+
+# Snapshot of every file below DIR (path, size, modification time), to tell what a run wrote.
+e2e_files() { (cd "$1" && find . -path ./program.log -prune -o -print0 | sort -z | xargs -0 stat -c '%n %s %Y' 2>/dev/null) || true; }
