@@ -71,10 +71,15 @@ e2e_start_display() {
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || die "display $DISPLAY does not answer"
     mkdir -p "$E2E_WORK/wm-home"
-    HOME=$E2E_WORK/wm-home openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-    wmctrl -m >/dev/null 2>&1 || die "openbox did not start: $(cat "$E2E_WORK/openbox.log")"
+    local attempt
+    for attempt in 1 2 3; do
+        HOME=$E2E_WORK/wm-home openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+        E2E_PIDS+=($!)
+        for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+        wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.5
+    done
+    die "openbox did not start: $(cat "$E2E_WORK/openbox.log")"
 }
 
 # A private PulseAudio server whose default sink is a null sink, so what the program plays
@@ -119,8 +124,9 @@ e2e_setup() {
     say "display $DISPLAY, sound server in $XDG_RUNTIME_DIR, program in $E2E_APPDIR"
 }
 
-# The per-user settings file, below the settings folder a run is given.
-e2e_settings_file() { echo "$1/Brackwin/Mapvale.conf"; }
+# The per-user settings file below the settings folder a run is given: the organisation
+# "Brackwin" with no application name of its own, group "Mapvale".
+e2e_settings_file() { echo "$1/Brackwin.conf"; }
 
 # e2e_write_setting CONFIG_DIR VALUE: stores "ShowAgain" as the program would find it.
 e2e_write_setting() {
@@ -194,8 +200,12 @@ e2e_box_text() {
 e2e_collect_reports() {
     local timeout=${1:-20} quiet=${2:-1.5}
     local deadline quiet_until="" now wid text step quiet_ms
+    local box_from
     E2E_REPORTS=""
     E2E_REPORT_COUNT=0
+    E2E_BOX_MS=0
+    E2E_SAW_SPLASH=no
+    E2E_MAIN_MS=""
     : >"$E2E_WORK/reports.txt"
     quiet_ms=$(awk -v q="$quiet" 'BEGIN{printf "%d", q * 1000}')
     deadline=$(($(date +%s%3N) + timeout * 1000))
@@ -205,6 +215,7 @@ e2e_collect_reports() {
         e2e_alive || return 2
         wid=$(e2e_windows "Application Error" | head -1)
         if [ -n "$wid" ]; then
+            box_from=$now
             text=$(e2e_box_text "$wid")
             echo "$text" >>"$E2E_WORK/reports.txt"
             step=$(grep -o 'at line [0-9]*' <<<"$text" | head -1 | awk '{print $3}')
@@ -218,10 +229,13 @@ e2e_collect_reports() {
                 sleep 0.1
             done
             quiet_until=""
+            E2E_BOX_MS=$((E2E_BOX_MS + $(date +%s%3N) - box_from))
             ((E2E_REPORT_COUNT > 60)) && return 3
             continue
         fi
+        e2e_splash_window >/dev/null && E2E_SAW_SPLASH=yes
         if E2E_MAIN_WID=$(e2e_main_window); then
+            [ -z "$E2E_MAIN_MS" ] && E2E_MAIN_MS=$((now - E2E_APP_START))
             [ -z "$quiet_until" ] && quiet_until=$((now + quiet_ms))
             ((now > quiet_until)) && break
         fi
@@ -294,3 +308,85 @@ e2e_board() {
 
 # Snapshot of every file below DIR (path, size, modification time), to tell what a run wrote.
 e2e_files() { (cd "$1" && find . -path ./program.log -prune -o -print0 | sort -z | xargs -0 stat -c '%n %s %Y' 2>/dev/null) || true; }
+
+# ----------------------------------------------------------------------------- sound
+
+# Decodes the three sound files shipped with the program and notes how each sounds (length,
+# zero crossings a second) in $E2E_WORK/refs.txt; sets E2E_GAP to a pause long enough for the
+# correct or the wrong sound to end before the next action.
+e2e_sound_refs() {
+    local n f longest=0
+    : >"$E2E_WORK/refs.txt"
+    for n in correct complete wrong; do
+        f=$E2E_APPDIR/sounds/$n.wma
+        [ -f "$f" ] || die "no sound file $f"
+        gst-launch-1.0 -q filesrc location="$f" ! decodebin ! audioconvert ! audioresample \
+            ! audio/x-raw,format=S16LE,channels=1,rate=22050 ! wavenc \
+            ! filesink location="$E2E_WORK/ref-$n.wav" >/dev/null 2>&1 || die "cannot decode $f"
+        echo "$n $($PROBE reference "$E2E_WORK/ref-$n.wav")" >>"$E2E_WORK/refs.txt"
+    done
+    say "the shipped sounds (name, seconds, zero crossings a second):"
+    sed 's/^/    /' "$E2E_WORK/refs.txt"
+    E2E_GAP=$(awk '$1 != "complete" && $2 > m {m = $2} END {printf "%.2f", m + 0.6}' "$E2E_WORK/refs.txt")
+    E2E_COMPLETE_GAP=$(awk '$1 == "complete" {printf "%.2f", $2 + 0.8}' "$E2E_WORK/refs.txt")
+}
+
+# Records the null sink's monitor from now on; marks are kept relative to this start.
+e2e_record_start() {
+    parecord --device=e2e.monitor --rate=22050 --channels=1 --format=s16le --file-format=wav \
+        --latency-msec=20 "$E2E_WORK/rec.wav" >"$E2E_WORK/parecord.log" 2>&1 &
+    E2E_REC_PID=$!
+    E2E_PIDS+=("$E2E_REC_PID")
+    E2E_REC_T0=$(date +%s%3N)
+    : >"$E2E_WORK/marks.txt"
+    : >"$E2E_WORK/expected-sounds.txt"
+    sleep 0.3
+}
+
+e2e_record_stop() {
+    sleep 0.3
+    kill -INT "$E2E_REC_PID" 2>/dev/null || true
+    wait "$E2E_REC_PID" 2>/dev/null || true
+}
+
+# e2e_mark_begin: the moment an action starts; e2e_mark_end LABEL EXPECTED: the stretch since
+# then must sound like EXPECTED (correct, wrong, complete or silence). The stretch starts a
+# little early, as the recording begins slightly after parecord is started.
+e2e_mark_begin() { E2E_MARK=$(($(date +%s%3N) - E2E_REC_T0)); }
+e2e_mark_end() {
+    local end=$(($(date +%s%3N) - E2E_REC_T0))
+    awk -v a="$E2E_MARK" -v b="$end" -v l="$1" 'BEGIN{printf "%.3f %.3f %s\n", (a - 100) / 1000, (b - 100) / 1000, l}' \
+        >>"$E2E_WORK/marks.txt"
+    echo "$1	$2" >>"$E2E_WORK/expected-sounds.txt"
+}
+
+# Compares what was heard in each marked stretch with what was expected.
+e2e_check_sounds() {
+    local label heard rest expected
+    $PROBE sounds "$E2E_WORK/rec.wav" "$E2E_WORK/marks.txt" "$E2E_WORK/refs.txt" >"$E2E_WORK/heard.txt"
+    while IFS=$'\t' read -r label heard rest; do
+        expected=$(awk -F'\t' -v l="$label" '$1 == l {print $2}' "$E2E_WORK/expected-sounds.txt")
+        if [ "$heard" == "$expected" ]; then
+            pass "sound after $label: $heard ${rest:+($rest)}"
+        else
+            fail "sound after $label: expected $expected, heard $heard ${rest:+($rest)}"
+        fi
+    done <"$E2E_WORK/heard.txt"
+}
+
+# Sleeps until SECONDS have passed since the last e2e_mark_begin.
+e2e_wait_since_mark() {
+    local left
+    left=$(awk -v s="$1" -v m="$E2E_MARK" -v n="$(($(date +%s%3N) - E2E_REC_T0))" \
+        'BEGIN{l = s - (n - m) / 1000; printf "%.2f", (l > 0 ? l : 0)}')
+    sleep "$left"
+}
+
+# Files in the given homes that a run wrote, other than its log, the setting, and the caches
+# that the platform's libraries keep for every program (PulseAudio's client cookie, the
+# GStreamer plugin registry, fontconfig's cache), which a desktop already holds.
+e2e_written() {
+    find "$@" -type f ! -name program.log ! -path '*/config/Brackwin.conf' \
+        ! -path '*/config/pulse/cookie' ! -path '*/cache/gstreamer-1.0/registry.*.bin' \
+        ! -path '*/cache/fontconfig/*' | sed "s|$E2E_WORK/||"
+}

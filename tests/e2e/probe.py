@@ -40,18 +40,24 @@ class Shot:
         self.masks = (red, green, blue)
         self.shifts = tuple((m & -m).bit_length() - 1 for m in self.masks)
         self.pixels = data[header_size + 12 * ncolors:]
+        # The usual layout of a 24-bit X screen: blue, green, red and a pad byte.
+        self.bgrx = (self.step == 4 and self.little and self.masks == (0xFF0000, 0xFF00, 0xFF))
 
     def rgb(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             return (255, 255, 255)
         i = y * self.stride + x * self.step
+        if self.bgrx:
+            p = self.pixels
+            return (p[i + 2], p[i + 1], p[i])
         raw = self.pixels[i:i + self.step]
         v = int.from_bytes(raw, "little" if self.little else "big")
         return tuple((v & m) >> s for m, s in zip(self.masks, self.shifts))
 
-    def count(self, rect, keep):
+    def count(self, rect, keep, skip=frozenset()):
         x, y, w, h = rect
-        return sum(1 for yy in range(y, y + h) for xx in range(x, x + w) if keep(self.rgb(xx, yy)))
+        return sum(1 for yy in range(y, y + h) for xx in range(x, x + w)
+                   if (xx, yy) not in skip and keep(self.rgb(xx, yy)))
 
 
 def whitish(c):
@@ -97,6 +103,19 @@ def line_samples(seg, avoid):
     return pts
 
 
+def near_lines(lines):
+    """Every pixel within a pixel of a leader line: a line crossing another country's
+    answer slot must not make that slot look shown."""
+    near = set()
+    for x1, y1, x2, y2 in lines.values():
+        n = max(abs(x2 - x1), abs(y2 - y1), 1)
+        for i in range(n + 1):
+            x = round(x1 + (x2 - x1) * i / n)
+            y = round(y1 + (y2 - y1) * i / n)
+            near.update((x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+    return frozenset(near)
+
+
 def line_shown(shot, base, seg, avoid):
     pts = line_samples(seg, avoid)
     if not pts:
@@ -109,16 +128,35 @@ def line_shown(shot, base, seg, avoid):
     return hits >= 0.6 * len(pts)
 
 
+def baseline_counts(base_path, countries, skip):
+    """White pixels of each pool band and dark pixels of each slot on the fresh board,
+    counted once and kept beside the fresh board's dump."""
+    cache = base_path + ".counts"
+    try:
+        rows = [list(map(int, r.split())) for r in open(cache)]
+        if len(rows) == 48:
+            return rows
+    except OSError:
+        pass
+    base = Shot(base_path)
+    rows = [[base.count(pool_band(countries[k]["pool"]), whitish),
+             base.count(countries[k]["slot"], dark, skip)] for k in range(48)]
+    with open(cache, "w") as f:
+        f.writelines(f"{a} {b}\n" for a, b in rows)
+    return rows
+
+
 def board(shot_path, base_path, points_path):
     shot, base = Shot(shot_path), Shot(base_path)
     countries, lines = load_points(points_path)
     pool, slots, shown_lines = [], [], []
+    skip = near_lines(lines)
+    counts = baseline_counts(base_path, countries, skip)
     for k in range(48):
         c = countries[k]
-        band = pool_band(c["pool"])
-        was = base.count(band, whitish)
-        pool.append("1" if was >= 8 and shot.count(band, whitish) * 2 >= was else "0")
-        more = shot.count(c["slot"], dark) - base.count(c["slot"], dark)
+        was, dark_before = counts[k]
+        pool.append("1" if was >= 8 and shot.count(pool_band(c["pool"]), whitish) * 2 >= was else "0")
+        more = shot.count(c["slot"], dark, skip) - dark_before
         slots.append("1" if more >= 8 else "0")
     all_slots = [c["slot"] for c in countries.values()]
     for n in range(1, 16):
