@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, playing and testing Mapvale needs, and
 # nothing when they are all there already. Run as root on Debian 12.
+# "install-deps.sh art" also installs what the asset generators need.
 set -euo pipefail
 
 packages=(
@@ -12,13 +13,25 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The asset generator (tools/art/make-art.sh): drawing, synthesising and encoding the
+# sounds, and measuring them as the game's media stack decodes them.
+art_packages=(python3 python3-pil python3-numpy sox libsox-fmt-base ffmpeg
+              gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig)
+
+install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+install_missing "${packages[@]}"
+if [ "${1:-}" = art ]; then
+    install_missing "${art_packages[@]}"
 fi

@@ -1,0 +1,25 @@
+#include "app/Fonts.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+
+QStringList loadBundledFonts(const QString &appFolder)
+{
+    QStringList families;
+    const QDir folder(appFolder + QStringLiteral("/fonts"));
+    const QStringList files = folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        if (id < 0)
+            continue;
+        for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!families.contains(family))
+                families << family;
+        }
+    }
+    // Where Arial itself is installed it is used; elsewhere its metric twin stands in.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    return families;
+}

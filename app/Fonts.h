@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The game's texts are laid out for Arial and Arial Narrow. Mapvale ships their metric twins,
+// Liberation Sans and Liberation Sans Narrow, in the folder "fonts" beside the executable and
+// registers them at start-up, so that every name fits its place on any machine.
+//
+// Loads every .ttf file of <appFolder>/fonts into the application's font database and makes
+// "Arial" and "Arial Narrow" fall back to the Liberation faces. Needs a QGuiApplication.
+// Returns the families that were loaded; a missing folder or unreadable file loads nothing
+// and is not an error (the system's fonts are used then).
+QStringList loadBundledFonts(const QString &appFolder);
