@@ -11,6 +11,10 @@ packages=(
     # (without plugins-base the media player cannot even be created)
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+    # end-to-end tests and benches: a virtual display with a window manager, a sound server
+    # with a null sink, the tools that drive and watch the game, and the package checks
+    xvfb xauth xdotool x11-utils x11-apps xclip openbox wmctrl imagemagick
+    pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools desktop-file-utils
 )
 
 # The asset generator (tools/art/make-art.sh): drawing, synthesising and encoding the
