@@ -23,7 +23,8 @@ pass() { E2E_CHECKS=$((E2E_CHECKS + 1)); printf '  ok    %s\n' "$*"; }
 fail() {
     E2E_CHECKS=$((E2E_CHECKS + 1)); E2E_FAILS=$((E2E_FAILS + 1))
     printf '  FAIL  %s\n' "$*"
-    [ -n "${E2E_MAIN_WID:-}" ] && e2e_keep_screen "failure-$E2E_FAILS" || true
+    # A picture of the window for each of the first few failures.
+    if [ -n "${E2E_MAIN_WID:-}" ] && [ "$E2E_FAILS" -le 5 ]; then e2e_keep_screen "failure-$E2E_FAILS" || true; fi
 }
 # check DESCRIPTION EXPECTED ACTUAL
 check() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi; }
@@ -116,6 +117,7 @@ e2e_install() {
 
 e2e_setup() {
     e2e_require
+    rm -f "${E2E_SHOTS:-$BUILD_DIR/e2e-shots}/$(basename "$0" .sh)"-*.png
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mapvale-e2e.XXXXXX")
     trap e2e_cleanup EXIT
     e2e_start_display
@@ -182,31 +184,18 @@ e2e_splash_window() {
     return 1
 }
 
-# Reads the text of the message box WID: Ctrl+C in a Qt message box copies its title and
-# text to the clipboard.
-e2e_box_text() {
-    local wid=$1
-    printf '' | xclip -selection clipboard -i >/dev/null 2>&1 || true
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+c
-    sleep 0.2
-    timeout 2 xclip -selection clipboard -o 2>/dev/null | tr '\r\n' '  ' || true
-}
-
 # Dismisses every "Application Error" box as it appears until the main window is shown and
-# has stayed free of new boxes for QUIET seconds, or TIMEOUT seconds pass. Records the step
-# number of each report in E2E_REPORTS (space separated, in order) and the box texts in
-# $E2E_WORK/reports.txt.
+# has stayed free of new boxes for QUIET seconds, or TIMEOUT seconds pass. Counts them in
+# E2E_REPORT_COUNT. (Qt's message boxes on X11 offer their text to no outside tool, so the
+# step numbers they name are left to the unit tests of the guarded handlers.)
 e2e_collect_reports() {
     local timeout=${1:-20} quiet=${2:-1.5}
-    local deadline quiet_until="" now wid text step quiet_ms
+    local deadline quiet_until="" now wid quiet_ms
     local box_from
-    E2E_REPORTS=""
     E2E_REPORT_COUNT=0
     E2E_BOX_MS=0
     E2E_SAW_SPLASH=no
     E2E_MAIN_MS=""
-    : >"$E2E_WORK/reports.txt"
     quiet_ms=$(awk -v q="$quiet" 'BEGIN{printf "%d", q * 1000}')
     deadline=$(($(date +%s%3N) + timeout * 1000))
     while :; do
@@ -216,10 +205,7 @@ e2e_collect_reports() {
         wid=$(e2e_windows "Application Error" | head -1)
         if [ -n "$wid" ]; then
             box_from=$now
-            text=$(e2e_box_text "$wid")
-            echo "$text" >>"$E2E_WORK/reports.txt"
-            step=$(grep -o 'at line [0-9]*' <<<"$text" | head -1 | awk '{print $3}')
-            E2E_REPORTS="$E2E_REPORTS ${step:-?}"
+            sleep 0.2
             E2E_REPORT_COUNT=$((E2E_REPORT_COUNT + 1))
             xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
             xdotool key --clearmodifiers Return
@@ -241,7 +227,6 @@ e2e_collect_reports() {
         fi
         sleep 0.1
     done
-    E2E_REPORTS=${E2E_REPORTS# }
     read -r E2E_OX E2E_OY <<<"$(e2e_origin "$E2E_MAIN_WID")"
     return 0
 }
@@ -257,7 +242,7 @@ e2e_wait_main() {
         2) die "the program ended before its window appeared ($(tail -3 "$E2E_APP_HOME/program.log" 2>/dev/null))" ;;
         3) die "the program shows reports without end" ;;
     esac
-    [ -z "$E2E_REPORTS" ] || fail "unexpected error reports at start-up: $E2E_REPORTS"
+    [ "$E2E_REPORT_COUNT" -eq 0 ] || fail "$E2E_REPORT_COUNT unexpected error reports at start-up"
 }
 
 e2e_shot() { xwd -silent -id "$E2E_MAIN_WID" -out "$1"; }
