@@ -63,7 +63,7 @@ e2e_start_display() {
     : > "$XAUTHORITY"
     local fifo=$E2E_WORK/displayfd n
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -auth "$XAUTHORITY" \
         3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     read -r -t 15 n <"$fifo" || die "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
@@ -221,7 +221,7 @@ e2e_collect_reports() {
         fi
         e2e_splash_window >/dev/null && E2E_SAW_SPLASH=yes
         if E2E_MAIN_WID=$(e2e_main_window); then
-            [ -z "$E2E_MAIN_MS" ] && E2E_MAIN_MS=$((now - E2E_APP_START))
+            [ -z "$E2E_MAIN_MS" ] && E2E_MAIN_MS=$(($(date +%s%3N) - E2E_APP_START))
             [ -z "$quiet_until" ] && quiet_until=$((now + quiet_ms))
             ((now > quiet_until)) && break
         fi

@@ -6,6 +6,9 @@ their pixels with the window's geometry printed by e2e_points:
   probe.py board SHOT BASELINE POINTS      prints "pool=<48 bits> slots=<48 bits> lines=<15 bits>"
   probe.py blank SHOT                      exit 0 when the picture is one flat colour
   probe.py png SHOT OUT.png                converts a dump for a person to look at
+  probe.py white SHOT X Y W H              counts the white pixels of a rectangle
+  probe.py firstpaint PID T0_MS W H        waits for the first visible W x H window of PID to
+                                           show more than one colour; prints the ms since T0
 Sounds come as a WAV recording of the sound server's null sink:
   probe.py reference FILE.wav              prints the features of one decoded sound file
   probe.py sounds REC.wav MARKS REFS       names the sound heard after each mark
@@ -192,6 +195,37 @@ def png(shot_path, out):
         f.write(chunk(b"IEND", b""))
 
 
+def firstpaint(pid, t0_ms, width, height):
+    """Polls the screen from outside: the moment the program's window is mapped and shows
+    more than one flat colour is its first paint."""
+    import subprocess, time, tempfile, os
+    dump = os.path.join(tempfile.mkdtemp(), "w.xwd")
+    wid = None
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        if wid is None:
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", pid, "--name", "."],
+                                 capture_output=True, text=True).stdout.split()
+            for w in out:
+                info = subprocess.run(["xwininfo", "-id", w], capture_output=True, text=True).stdout
+                if f"Width: {width}" in info and f"Height: {height}" in info:
+                    wid = w
+                    break
+            if wid is None:
+                time.sleep(0.005)
+                continue
+        if subprocess.run(["xwd", "-silent", "-id", wid, "-out", dump]).returncode == 0:
+            shot = Shot(dump)
+            first = shot.rgb(0, 0)
+            if any(shot.rgb(x, y) != first for y in range(0, shot.height, 7)
+                   for x in range(0, shot.width, 7)):
+                print(int(time.time() * 1000) - int(t0_ms))
+                return 0
+        time.sleep(0.005)
+    print("none")
+    return 1
+
+
 # ----------------------------------------------------------------------------- sounds
 
 def read_mono(path):
@@ -269,6 +303,11 @@ def main(argv):
         board(*argv[2:])
     elif cmd == "blank" and len(argv) == 3:
         return blank(argv[2])
+    elif cmd == "white" and len(argv) == 7:
+        x, y, w, h = map(int, argv[3:7])
+        print(Shot(argv[2]).count((x, y, w, h), whitish))
+    elif cmd == "firstpaint" and len(argv) == 6:
+        return firstpaint(*argv[2:])
     elif cmd == "png" and len(argv) == 4:
         png(*argv[2:])
     elif cmd == "reference" and len(argv) == 3:
