@@ -298,7 +298,8 @@ e2e_files() { (cd "$1" && find . -path ./program.log -prune -o -print0 | sort -z
 
 # Decodes the three sound files shipped with the program and notes how each sounds (length,
 # zero crossings a second) in $E2E_WORK/refs.txt; sets E2E_GAP to a pause long enough for the
-# correct or the wrong sound to end before the next action.
+# correct or the wrong sound to start and end before the next action (the media back end
+# takes up to about a second to start a sound).
 e2e_sound_refs() {
     local n f longest=0
     : >"$E2E_WORK/refs.txt"
@@ -312,8 +313,8 @@ e2e_sound_refs() {
     done
     say "the shipped sounds (name, seconds, zero crossings a second):"
     sed 's/^/    /' "$E2E_WORK/refs.txt"
-    E2E_GAP=$(awk '$1 != "complete" && $2 > m {m = $2} END {printf "%.2f", m + 0.6}' "$E2E_WORK/refs.txt")
-    E2E_COMPLETE_GAP=$(awk '$1 == "complete" {printf "%.2f", $2 + 0.8}' "$E2E_WORK/refs.txt")
+    E2E_GAP=$(awk '$1 != "complete" && $2 > m {m = $2} END {printf "%.2f", m + 1.2}' "$E2E_WORK/refs.txt")
+    E2E_COMPLETE_GAP=$(awk '$1 == "complete" {printf "%.2f", $2 + 1.2}' "$E2E_WORK/refs.txt")
 }
 
 # Records the null sink's monitor from now on; marks are kept relative to this start.
@@ -322,10 +323,20 @@ e2e_record_start() {
         --latency-msec=20 "$E2E_WORK/rec.wav" >"$E2E_WORK/parecord.log" 2>&1 &
     E2E_REC_PID=$!
     E2E_PIDS+=("$E2E_REC_PID")
-    E2E_REC_T0=$(date +%s%3N)
+    # The stream takes a while to start, so the recording's first sample is dated from its
+    # growth: once it holds a fifth of a second, that much time has passed since sample 0.
+    local size=0 now
+    for _ in $(seq 100); do
+        size=$(stat -c %s "$E2E_WORK/rec.wav" 2>/dev/null || echo 0)
+        now=$(date +%s%3N)
+        ((size > 44 + 2 * 4410)) && break
+        sleep 0.02
+    done
+    ((size > 44 + 2 * 4410)) || die "parecord records nothing: $(cat "$E2E_WORK/parecord.log")"
+    E2E_REC_T0=$((now - (size - 44) * 1000 / (2 * 22050)))
     : >"$E2E_WORK/marks.txt"
     : >"$E2E_WORK/expected-sounds.txt"
-    sleep 0.3
+    sleep 0.2
 }
 
 e2e_record_stop() {
@@ -335,8 +346,8 @@ e2e_record_stop() {
 }
 
 # e2e_mark_begin: the moment an action starts; e2e_mark_end LABEL EXPECTED: the stretch since
-# then must sound like EXPECTED (correct, wrong, complete or silence). The stretch starts a
-# little early, as the recording begins slightly after parecord is started.
+# then must sound like EXPECTED (correct, wrong, complete or silence). Both ends are taken a
+# tenth of a second early: the recording reaches the file a little after it is heard.
 e2e_mark_begin() { E2E_MARK=$(($(date +%s%3N) - E2E_REC_T0)); }
 e2e_mark_end() {
     local end=$(($(date +%s%3N) - E2E_REC_T0))
