@@ -17,7 +17,7 @@ export BUILD_DIR=${BUILD_DIR:-build}
 export E2E_SCREEN=2560x1600x24   # room for the window at twice its size
 N=${1:-7}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
-BARE=$BUILD_DIR/bench/mapvale_bench_bare
+BARE=$BUILD_DIR/bench/bare/mapvale_bench_bare
 [ -x "$BARE" ] || die "build the bench target first: cmake --build $BUILD_DIR --target mapvale_bench_bare"
 e2e_require
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mapvale-bench.XXXXXX")
