@@ -25,6 +25,7 @@ trap e2e_cleanup EXIT
 e2e_start_display
 e2e_start_sound
 e2e_install
+e2e_desktop_opener
 home=$E2E_WORK/home
 e2e_write_setting "$home/config" 1
 

@@ -3,11 +3,15 @@
 # it prepared as the row says, and checks the outcome the row gives: the window appears in
 # time, exactly as many "Application Error" reports appear as the row lists, each closing
 # with Return, the splash shows only where expected, the program survives and ends on
-# Exit, and it writes nothing but the setting. Rows whose status is not "checked" are
-# listed with their reason and not run.
+# Exit, and it writes nothing but the setting. Rows marked "FAILING: reason" run with their
+# failures reported as known; other rows whose status is not "checked" are listed with their
+# reason and not run.
 # Run a single case with: CASES="items-49 cursor-corrupt" bash tests/e2e/faults.sh
 source "$(dirname "$0")/lib.sh"
 MATRIX=$E2E_SOURCE/docs/fault-matrix.md
+# A row whose status reads "FAILING: reason" runs, but its failures count as known.
+ROW_KNOWN=""
+known_failing() { [ -n "$ROW_KNOWN" ] && echo "$ROW_KNOWN"; }
 [ -f "$MATRIX" ] || die "no $MATRIX"
 e2e_setup
 
@@ -191,10 +195,12 @@ skipped=()
 while IFS=$'\t' read -r id expected status; do
     if [ -n "${CASES:-}" ] && ! grep -qw -- "$id" <<<"$CASES"; then continue; fi
     declare -F "prep_$id" >/dev/null || { [ "$status" != checked ] || fail "$id: no preparation for this row"; }
-    if [ "$status" != checked ]; then
-        skipped+=("$id: $status")
-        continue
-    fi
+    ROW_KNOWN=""
+    case $status in
+        checked) ;;
+        FAILING*) ROW_KNOWN=${status#FAILING}; ROW_KNOWN=${ROW_KNOWN#: } ;;
+        *) skipped+=("$id: $status"); continue ;;
+    esac
     say "case $id (expected reports: $expected)"
     run_case "$id" "$expected"
 done <<<"$rows"

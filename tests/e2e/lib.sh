@@ -16,12 +16,35 @@ PROBE="python3 $E2E_HERE/probe.py"
 
 E2E_FAILS=0
 E2E_CHECKS=0
+E2E_XFAILS=0
 E2E_PIDS=()
+# The group of checks under way; a group listed in known-failing.tsv for this script reports
+# its failures as known (XFAIL) instead of failing the run.
+E2E_GROUP=""
 
 say() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
-pass() { E2E_CHECKS=$((E2E_CHECKS + 1)); printf '  ok    %s\n' "$*"; }
+known_failing() {
+    [ -n "$E2E_GROUP" ] || return 1
+    awk -F'\t' -v s="$(basename "$0")" -v g="$E2E_GROUP" '$1 == s && $2 == g {print $3; f = 1} END {exit !f}' \
+        "$E2E_HERE/known-failing.tsv"
+}
+pass() {
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if known_failing >/dev/null; then
+        printf '  ok    %s  [listed as known failing: remove %s from known-failing.tsv]\n' "$*" "$E2E_GROUP"
+    else
+        printf '  ok    %s\n' "$*"
+    fi
+}
 fail() {
-    E2E_CHECKS=$((E2E_CHECKS + 1)); E2E_FAILS=$((E2E_FAILS + 1))
+    local reason
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if reason=$(known_failing); then
+        E2E_XFAILS=$((E2E_XFAILS + 1))
+        printf '  XFAIL %s  [known: %s]\n' "$*" "$reason"
+        return 0
+    fi
+    E2E_FAILS=$((E2E_FAILS + 1))
     printf '  FAIL  %s\n' "$*"
     # A picture of the window for each of the first few failures.
     if [ -n "${E2E_MAIN_WID:-}" ] && [ "$E2E_FAILS" -le 5 ]; then e2e_keep_screen "failure-$E2E_FAILS" || true; fi
@@ -31,8 +54,12 @@ check() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1: expected '$2', got
 die() { printf 'E2E ERROR: %s\n' "$*" >&2; exit 1; }
 
 e2e_finish() {
-    local passed=$((E2E_CHECKS - E2E_FAILS))
+    local passed=$((E2E_CHECKS - E2E_FAILS - E2E_XFAILS))
     echo
+    if [ -s "$E2E_WORK/opened-urls.txt" ]; then
+        echo "the home page was opened $(wc -l <"$E2E_WORK/opened-urls.txt") time(s): $(sort -u "$E2E_WORK/opened-urls.txt" | tr '\n' ' ')"
+    fi
+    ((E2E_XFAILS == 0)) || echo "$E2E_XFAILS known failures, listed with their reasons in tests/e2e/known-failing.tsv"
     echo "$(basename "$0"): $passed passed, $E2E_FAILS failed"
     [ "$E2E_FAILS" -eq 0 ]
 }
@@ -115,6 +142,15 @@ e2e_install() {
     "$E2E_POINTS_BIN" >"$E2E_WORK/points.tsv"
 }
 
+# The desktop's URL opener: the game opens its publisher's home page on about one start in a
+# hundred. A desktop has xdg-open; here it only notes the address, so that no browser starts
+# and the draw never turns into an error report.
+e2e_desktop_opener() {
+    mkdir -p "$E2E_WORK/desktop-bin"
+    printf '#!/bin/sh\necho "$*" >>"%s/opened-urls.txt"\n' "$E2E_WORK" >"$E2E_WORK/desktop-bin/xdg-open"
+    chmod +x "$E2E_WORK/desktop-bin/xdg-open"
+}
+
 e2e_setup() {
     e2e_require
     rm -f "${E2E_SHOTS:-$BUILD_DIR/e2e-shots}/$(basename "$0" .sh)"-*.png
@@ -123,6 +159,7 @@ e2e_setup() {
     e2e_start_display
     e2e_start_sound
     e2e_install
+    e2e_desktop_opener
     say "display $DISPLAY, sound server in $XDG_RUNTIME_DIR, program in $E2E_APPDIR"
 }
 
@@ -151,7 +188,7 @@ e2e_launch() {
     local cmd=$1 home=$2
     mkdir -p "$home/config" "$home/cache" "$home/data"
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
-        XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=xcb ${E2E_LAUNCH_ENV[@]+"${E2E_LAUNCH_ENV[@]}"} \
+        XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=xcb PATH="$E2E_WORK/desktop-bin:$PATH" ${E2E_LAUNCH_ENV[@]+"${E2E_LAUNCH_ENV[@]}"} \
         "$cmd" >"$home/program.log" 2>&1 &
     E2E_APP_PID=$!
     E2E_PIDS+=("$E2E_APP_PID")
@@ -206,6 +243,13 @@ e2e_collect_reports() {
         if [ -n "$wid" ]; then
             box_from=$now
             sleep 0.2
+            E2E_BOX_PICTURES=$((${E2E_BOX_PICTURES:-0} + 1))
+            if ((E2E_BOX_PICTURES <= 12)); then
+                mkdir -p "${E2E_SHOTS:-$BUILD_DIR/e2e-shots}"
+                xwd -silent -id "$wid" -out "$E2E_WORK/box.xwd" 2>/dev/null \
+                    && $PROBE png "$E2E_WORK/box.xwd" \
+                        "${E2E_SHOTS:-$BUILD_DIR/e2e-shots}/$(basename "$0" .sh)-report-$E2E_BOX_PICTURES.png" || true
+            fi
             E2E_REPORT_COUNT=$((E2E_REPORT_COUNT + 1))
             xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
             xdotool key --clearmodifiers Return

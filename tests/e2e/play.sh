@@ -54,6 +54,7 @@ check "the fresh board shows all 48 names in the pool, no slot and no line" \
 
 e2e_record_start
 
+E2E_GROUP=board
 say "drops that change nothing: no sound, the board stays as it was"
 e2e_mark_begin
 e2e_click "$(pool_x 0)" "$(pool_y 0)"
@@ -113,6 +114,7 @@ fresh_board
 e2e_wait_since_mark 0.8; expect_board "Restart in the middle of a game"
 e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end restart silence
 
+E2E_GROUP=game
 say "a whole game: 48 right drops"
 for k in $(seq 0 47); do
     e2e_mark_begin
@@ -159,8 +161,10 @@ e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end new-game-right correct
 e2e_record_stop
 
 say "the sounds heard"
+E2E_GROUP=sounds
 e2e_check_sounds
 
+E2E_GROUP=exit
 say "Exit ends the program at once"
 read -r ex ey <<<"$(button_xy cmdExit)"
 e2e_click "$ex" "$ey"
@@ -194,6 +198,7 @@ if [ "$gone" == yes ]; then
     check "its exit status" 0 "$rc"
 fi
 
+E2E_GROUP=files
 say "no file written: the program folder and both homes hold what they held"
 found=$(cd "$E2E_APPDIR" && find . -newer "$E2E_WORK/points.tsv" | grep -v '^\.$' || true)
 check "nothing new in the program's folder" "" "$found"
