@@ -1,0 +1,97 @@
+// Measures what one mouse move costs while a name is dragged: the move event, the board's
+// drag-over, and the repaint of the old and new drag picture, on whatever platform Qt runs
+// (offscreen, or a real X display). Prints the mean, median, 99th percentile and slowest
+// move, for the label's outline and for the push-pin.
+#include "app/Fonts.h"
+#include "app/FormLoad.h"
+#include "board/Board.h"
+#include "content/WindowLayout.h"
+#include "ui/BasicStartUp.h"
+#include "ui/Form1.h"
+#include "ui/MessageBoxes.h"
+#include "ui/SoundPlayer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+#include <cstdio>
+
+namespace {
+
+struct NoSound : SoundPlayer {
+    void play(const QString &) override {}
+};
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString folder = QCoreApplication::applicationDirPath();
+    loadBundledFonts(folder);
+    NoSound sound;
+    QtMessageBoxes boxes;
+    Form1 form(sound, boxes);
+    Board board(folder, form, form);
+    form.setBoard(&board);
+    form.loadPictures(folder);
+    BasicStartUp startUp(form, folder);
+    Form_Load(board, startUp, folder);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QTest::qWait(200);
+
+    auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, p, form.mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&form, &e);
+    };
+    PaintCounter counter;
+    form.installEventFilter(&counter);
+    const QPointF start = Form1::toPixelRect(content::poolLabelRect(21)).center();
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+
+    constexpr int kMoves = 2000;
+    std::printf("platform %s, %d moves each, every move repainted before the next\n",
+                qPrintable(QGuiApplication::platformName()), kMoves);
+    for (const char *picture : {"label outline", "push-pin"}) {
+        counter.paints = 0;
+        std::vector<double> times;
+        for (int i = 0; i < kMoves; ++i) {
+            // Back and forth across the map, a few pixels a move, as a hand moves.
+            const int step = i % 200;
+            const QPointF p(120 + 2 * (step < 100 ? step : 200 - step), 150 + (i % 97));
+            QElapsedTimer t;
+            t.start();
+            send(QEvent::MouseMove, p, Qt::LeftButton);
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        const double mean = std::accumulate(times.begin(), times.end(), 0.0) / kMoves;
+        std::printf("%-14s mean %.3f ms per move, median %.3f, 99th percentile %.3f, slowest %.3f;"
+                    " %d repaints\n",
+                    picture, mean, times[kMoves / 2], times[kMoves * 99 / 100], times.back(),
+                    counter.paints);
+        // Passing over a pool label gives the name its push-pin for the next round.
+        send(QEvent::MouseMove, start + QPointF(3, 0), Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, QPointF(2, 700), Qt::NoButton);
+    return 0;
+}

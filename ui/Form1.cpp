@@ -1,0 +1,526 @@
+#include "ui/Form1.h"
+
+#include "content/WindowLayout.h"
+#include "ui/MessageBoxes.h"
+#include "ui/SoundPlayer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+using content::TwipsRect;
+
+// The window is laid out for 96 dots per inch, so its point sizes are fixed pixel sizes:
+// 8.25 point is 11 pixels, 11.25 point is 15.
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+void installFontSubstitutes()
+{
+    static const bool installed = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
+                                  QStringLiteral("Liberation Sans Narrow"));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QFont makeFont(const content::FontSpec &spec, bool bold)
+{
+    installFontSubstitutes();
+    QFont font(spec.family.toString());
+    font.setPixelSize(int(std::lround(spec.pointSize * kPixelsPerPoint)));
+    font.setBold(bold);
+    return font;
+}
+
+QFont makeFont(const content::FontSpec &spec)
+{
+    return makeFont(spec, spec.bold);
+}
+
+// The panel's background when its picture is missing: a strip of blue shades, darker
+// towards the bottom, stretched like the picture.
+QImage placeholderPanel()
+{
+    QImage strip(11, 154, QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y) {
+        const double t = double(y) / (strip.height() - 1);
+        const QColor c = QColor::fromRgbF(float(0.16 - 0.10 * t), float(0.42 - 0.22 * t),
+                                          float(0.78 - 0.36 * t));
+        for (int x = 0; x < strip.width(); ++x)
+            strip.setPixel(x, y, c.rgb());
+    }
+    return strip;
+}
+
+// The push-pin when its picture is missing: a blue pin lying diagonally, head top left.
+QImage placeholderPushPin()
+{
+    QImage pin(32, 32, QImage::Format_ARGB32_Premultiplied);
+    pin.fill(Qt::transparent);
+    QPainter p(&pin);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12, 12), QPointF(29, 29));
+    p.setPen(QPen(QColor(10, 40, 120), 1));
+    p.setBrush(QColor(30, 90, 210));
+    p.drawEllipse(QPointF(10, 10), 7, 7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 170));
+    p.drawEllipse(QPointF(8, 8), 2.5, 2.5);
+    return pin;
+}
+
+}  // namespace
+
+Form1::Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent)
+    : QWidget(parent), m_sound(sound), m_boxes(boxes)
+{
+    setObjectName(QStringLiteral("Form1"));
+    // A fixed border: no resizing and no maximize box, with a taskbar entry of its own.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    const QSize client = toPixelRect({0, 0, content::kClientWidth, content::kClientHeight}).size();
+    setFixedSize(client);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(makeFont(content::kWindowFont));
+
+    m_panelPicture = placeholderPanel();
+    m_pushPin = placeholderPushPin();
+
+    // The text box lies outside the client area: it holds the focus, so that keys typed
+    // before the player picks a button press nothing.
+    m_text1 = new QLineEdit(QStringLiteral("Text1"), this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setGeometry(toPixelRect(content::kFocusBox));
+    m_text1->setFont(makeFont(content::kWindowFont));
+
+    auto makeButton = [this](const content::Button &design) {
+        auto *button = new QPushButton(design.caption.toString(), this);
+        button->setObjectName(design.name.toString());
+        button->setGeometry(toPixelRect(design.rect));
+        button->setFont(makeFont(content::kButtonFont));
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        return button;
+    };
+    m_cmdNewGame = makeButton(content::kRestartButton);
+    m_cmdExit = makeButton(content::kExitButton);
+    connect(m_cmdNewGame, &QPushButton::clicked, this, &Form1::cmdNewGame_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &Form1::cmdExit_Click);
+
+    setTabOrder(m_text1, m_cmdNewGame);
+    setTabOrder(m_cmdNewGame, m_cmdExit);
+    m_text1->setFocus();
+}
+
+Form1::~Form1() = default;
+
+QFont Form1::designFont(const content::FontSpec &spec, bool bold)
+{
+    return makeFont(spec, bold);
+}
+
+void Form1::setBoard(Board *board)
+{
+    m_board = board;
+    m_drag.reset();
+    update();
+}
+
+void Form1::loadPictures(const QString &appFolder)
+{
+    m_mapPicture = QImage(appFolder + QStringLiteral("/map.png"));  // none: a white map area
+    const QImage panel(appFolder + QStringLiteral("/panel.png"));
+    m_panelPicture = panel.isNull() ? placeholderPanel() : panel;
+    const QImage pin(appFolder + QStringLiteral("/pushpin.png"));
+    m_pushPin = pin.isNull() ? placeholderPushPin() : pin;
+    m_staticLayer = QPixmap();
+    update();
+}
+
+// ---- geometry -------------------------------------------------------------------------
+
+QRectF Form1::toPixels(const TwipsRect &r)
+{
+    const double k = content::kTwipsPerPixel;
+    return {r.left / k, r.top / k, r.width / k, r.height / k};
+}
+
+QRect Form1::toPixelRect(const TwipsRect &r)
+{
+    return toPixels(r).toAlignedRect();
+}
+
+content::TwipsPoint Form1::toTwips(const QPointF &pixel)
+{
+    const double k = content::kTwipsPerPixel;
+    return {int(std::floor(pixel.x() * k)), int(std::floor(pixel.y() * k))};
+}
+
+std::optional<int> Form1::poolLabelAt(const QPointF &pixel) const
+{
+    if (!m_board)
+        return std::nullopt;
+    const content::TwipsPoint t = toTwips(pixel);
+    // Rows overlap a little; the label with the higher index lies on top.
+    for (int k = content::kCountryCount - 1; k >= 0; --k) {
+        if (m_board->label(k).visible && content::poolLabelRect(k).contains(t))
+            return k;
+    }
+    return std::nullopt;
+}
+
+bool Form1::panelTextAt(const QPointF &pixel) const
+{
+    const content::TwipsPoint t = toTwips(pixel);
+    for (const content::PanelText &text : content::kPanelTexts) {
+        if (text.rect.contains(t))
+            return true;
+    }
+    return false;
+}
+
+QRect Form1::dragPictureRect() const
+{
+    return m_drag ? dragPictureRectAt(*m_drag) : QRect();
+}
+
+QRect Form1::dragPictureRectAt(const Drag &drag) const
+{
+    if (m_board && m_board->label(drag.label).pushPin) {
+        // The push-pin is centred on the pointer, at its design size.
+        const QSize size = toPixelRect(content::kPushPinPicture).size();
+        const QPoint centre = drag.pointer.toPoint();
+        return {centre - QPoint(size.width() / 2, size.height() / 2), size};
+    }
+    const QRectF label = toPixels(content::poolLabelRect(drag.label));
+    return QRectF(drag.pointer - drag.grabOffset, label.size()).toAlignedRect();
+}
+
+// ---- pointer --------------------------------------------------------------------------
+
+void Form1::setMouseIcon(const QCursor &cursor)
+{
+    m_mouseIcon = cursor;
+    m_hasMouseIcon = true;
+    if (m_mousePointer == kCustomPointer)
+        setCursor(m_mouseIcon);
+}
+
+void Form1::setMousePointer(int setting)
+{
+    if (setting == m_mousePointer)
+        return;
+    m_mousePointer = setting;
+    // Without a hand picture the custom setting shows the ordinary arrow.
+    if (setting == kCustomPointer && m_hasMouseIcon)
+        setCursor(m_mouseIcon);
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void Form1::Form_MouseMove()
+{
+    setMousePointer(kDefaultPointer);
+}
+
+void Form1::Image3_MouseMove()
+{
+    setMousePointer(kDefaultPointer);
+}
+
+void Form1::buttonMouseMove()
+{
+    setMousePointer(kCustomPointer);
+}
+
+void Form1::setFaceColour(const QColor &colour)
+{
+    m_faceColour = colour;
+    m_staticLayer = QPixmap();
+    update();
+}
+
+// ---- painting -------------------------------------------------------------------------
+
+void Form1::ensureStaticLayer()
+{
+    const qreal dpr = devicePixelRatioF();
+    if (!m_staticLayer.isNull() && m_staticLayer.devicePixelRatio() == dpr)
+        return;
+    QPixmap layer((QSizeF(size()) * dpr).toSize());
+    layer.setDevicePixelRatio(dpr);
+    QPainter p(&layer);
+    paintStaticLayer(p);
+    m_staticLayer = layer;
+}
+
+// What never changes during a game: the window's background, the map, the panel strip and
+// the panel's texts. Pictures are scaled from their full resolution straight to the screen's
+// pixels, so they stay sharp at any scale.
+void Form1::paintStaticLayer(QPainter &p)
+{
+    p.fillRect(rect(), m_faceColour);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_mapPicture.isNull())
+        p.drawImage(toPixels(content::kMapPicture), m_mapPicture);
+    p.drawImage(toPixels(content::kPanelPicture), m_panelPicture);
+
+    p.setPen(Qt::white);
+    for (const content::PanelText &text : content::kPanelTexts) {
+        p.setFont(makeFont(text.font));
+        p.drawText(toPixels(text.rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   text.text.toString());
+    }
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    ensureStaticLayer();
+    QPainter p(this);
+    const QRect area = event->rect();
+    p.drawPixmap(QPointF(0, 0), m_staticLayer);
+    if (m_board) {
+        paintLines(p, area);
+        paintSlots(p, area);
+        paintPool(p, area);
+        paintDragPicture(p);
+    }
+    if (!m_soundPrepared) {
+        // The window is on the screen: now the sound output can be made ready.
+        m_soundPrepared = true;
+        QTimer::singleShot(0, this, [this] { m_sound.prepare(); });
+    }
+}
+
+void Form1::paintSlots(QPainter &p, const QRect &area)
+{
+    static const QFont regular = makeFont(content::kSlotFont, false);
+    static const QFont bold = makeFont(content::kSlotFont, true);
+    p.setPen(palette().color(QPalette::ButtonText));
+    for (int k = 0; k < content::kCountryCount; ++k) {
+        const AnswerSlot &slot = m_board->maplabel(k);
+        const QRectF r = toPixels(content::kCountries[size_t(k)].slotRect);
+        if (!slot.visible || !r.intersects(area))
+            continue;
+        // Centred, broken at blanks, and cut off at the slot's edges.
+        p.setFont(slot.bold ? bold : regular);
+        p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, slot.caption);
+    }
+}
+
+void Form1::paintLines(QPainter &p, const QRect &area)
+{
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const double k = content::kTwipsPerPixel;
+    for (const content::LeaderLine &line : content::kLeaderLines) {
+        if (!m_board->lineVisible(line.number))
+            continue;
+        const QLineF l(line.p1.x / k, line.p1.y / k, line.p2.x / k, line.p2.y / k);
+        if (!QRectF(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(area))
+            continue;
+        p.drawLine(l);
+    }
+}
+
+void Form1::paintPool(QPainter &p, const QRect &area)
+{
+    static const QFont font = makeFont(content::kPoolFont);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    for (int k = 0; k < content::kCountryCount; ++k) {
+        const PoolLabel &label = m_board->label(k);
+        const QRectF r = toPixels(content::poolLabelRect(k));
+        if (!label.visible || !r.intersects(area))
+            continue;
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.caption);
+    }
+}
+
+void Form1::paintDragPicture(QPainter &p)
+{
+    if (!m_drag)
+        return;
+    const QRect r = dragPictureRectAt(*m_drag);
+    if (m_board->label(m_drag->label).pushPin) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(r), m_pushPin);
+        return;
+    }
+    // The label's outline: a dark frame, two pixels wide, with a light edge inside so it
+    // shows on the blue panel and on the map alike.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(20, 20, 20), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    p.setPen(QPen(QColor(255, 255, 255, 160), 1));
+    p.drawRect(QRectF(r).adjusted(2.5, 2.5, -2.5, -2.5));
+}
+
+// ---- drag and drop --------------------------------------------------------------------
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_board || m_drag)
+        return;
+    // A shown pool label is dragged as soon as the button goes down on it.
+    if (const std::optional<int> k = poolLabelAt(event->position()))
+        startDrag(*k, event->position());
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    if (m_drag) {
+        // The button came up where the window could not see it (another program took the
+        // mouse): the drag ends there, as a drop on nothing.
+        if (!(event->buttons() & Qt::LeftButton))
+            endDragOnNothing();
+        else
+            moveDrag(p);
+        return;
+    }
+    // A move over a button reaches the window too when the button passes it on; the
+    // button's own move has set the pointer already.
+    QWidget *child = childAt(p.toPoint());
+    if (child == m_cmdNewGame || child == m_cmdExit)
+        return;
+    const content::TwipsPoint t = toTwips(p);
+    const bool mapPicture = content::kMapPicture.contains(t);
+    const bool panelPicture = content::kPanelPicture.contains(t);
+    if (!mapPicture && !panelPicture)
+        Form_MouseMove();
+    else if (panelPicture && !panelTextAt(p) && !poolLabelAt(p))
+        Image3_MouseMove();
+    // Everything else on the window leaves the pointer as it is.
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_drag)
+        return;
+    drop(event->position());
+}
+
+void Form1::startDrag(int label, const QPointF &pointer)
+{
+    const QRectF labelRect = toPixels(content::poolLabelRect(label));
+    m_drag = Drag{label, pointer - labelRect.topLeft(), pointer};
+    update(dragPictureRectAt(*m_drag).adjusted(-2, -2, 2, 2));
+}
+
+// Only the old and the new place of the drag picture are drawn again.
+void Form1::moveDrag(const QPointF &pointer)
+{
+    const QRect before = dragPictureRectAt(*m_drag);
+    m_drag->pointer = pointer;
+    if (poolLabelAt(pointer))
+        m_board->labels_DragOver(m_drag->label);
+    const QRect after = dragPictureRectAt(*m_drag);
+    if (before != after) {
+        update(before.adjusted(-2, -2, 2, 2));
+        update(after.adjusted(-2, -2, 2, 2));
+    }
+}
+
+void Form1::endDragOnNothing()
+{
+    update(dragPictureRectAt(*m_drag).adjusted(-2, -2, 2, 2));
+    m_drag.reset();
+}
+
+// A drop goes to the drop region on top at the pointer, else to the pool label there;
+// anywhere else it is ignored and the name stays in the pool.
+void Form1::drop(const QPointF &pointer)
+{
+    const Drag drag = *m_drag;
+    update(dragPictureRectAt(drag).adjusted(-2, -2, 2, 2));
+    m_drag.reset();
+    if (const std::optional<int> region = m_board->regionAt(toTwips(pointer))) {
+        m_board->piccoor_DragDrop(*region, drag.label);
+        update();
+    } else if (poolLabelAt(pointer)) {
+        m_board->labels_DragDrop(drag.label);
+        update(toPixelRect(content::poolLabelRect(drag.label)));
+    }
+}
+
+// ---- buttons, feedback and exit -------------------------------------------------------
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && !m_drag
+        && (watched == m_cmdNewGame || watched == m_cmdExit))
+        buttonMouseMove();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::cmdNewGame_Click()
+{
+    if (!m_board)
+        return;
+    m_board->cmdNewGame_Click();
+    update();
+}
+
+void Form1::cmdExit_Click()
+{
+    close();
+}
+
+void Form1::playSound(const QString &path)
+{
+    m_sound.play(path);
+}
+
+void Form1::showCompletion()
+{
+    // The last name placed is on the screen before the box covers the game.
+    repaint();
+    m_boxes.showCompletion(this);
+}
+
+void Form1::showReport(const QString &message)
+{
+    m_boxes.showReport(this, message);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+// The main window's going ends the program: every other window goes with it, shown or
+// hidden, and nothing is asked or saved.
+void Form1::Form_Unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    m_drag.reset();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this)
+            window->close();
+    }
+    QCoreApplication::quit();
+    m_unloading = false;
+}
