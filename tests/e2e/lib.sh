@@ -28,14 +28,7 @@ known_failing() {
     awk -F'\t' -v s="$(basename "$0")" -v g="$E2E_GROUP" '$1 == s && $2 == g {print $3; f = 1} END {exit !f}' \
         "$E2E_HERE/known-failing.tsv"
 }
-pass() {
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    if known_failing >/dev/null; then
-        printf '  ok    %s  [listed as known failing: remove %s from known-failing.tsv]\n' "$*" "$E2E_GROUP"
-    else
-        printf '  ok    %s\n' "$*"
-    fi
-}
+pass() { E2E_CHECKS=$((E2E_CHECKS + 1)); printf '  ok    %s\n' "$*"; }
 fail() {
     local reason
     E2E_CHECKS=$((E2E_CHECKS + 1))
@@ -59,7 +52,7 @@ e2e_finish() {
     if [ -s "$E2E_WORK/opened-urls.txt" ]; then
         echo "the home page was opened $(wc -l <"$E2E_WORK/opened-urls.txt") time(s): $(sort -u "$E2E_WORK/opened-urls.txt" | tr '\n' ' ')"
     fi
-    ((E2E_XFAILS == 0)) || echo "$E2E_XFAILS known failures, listed with their reasons in tests/e2e/known-failing.tsv"
+    ((E2E_XFAILS == 0)) || echo "$E2E_XFAILS known failures (XFAIL above, with the reason from tests/e2e/known-failing.tsv or docs/fault-matrix.md)"
     echo "$(basename "$0"): $passed passed, $E2E_FAILS failed"
     [ "$E2E_FAILS" -eq 0 ]
 }

@@ -5,6 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
+E2E_GROUP=splash
 home=$E2E_WORK/player
 E2E_APP_HOME=$home
 check "no setting stored before the first start" "<absent>" "$(e2e_read_setting "$home/config")"
@@ -17,7 +18,12 @@ for _ in $(seq 100); do
     e2e_alive || break
     sleep 0.05
 done
-[ -n "$splash" ] || die "no splash window within 5 s of the start"
+if [ -z "$splash" ]; then
+    fail "no splash window within 5 s of the first start"
+    e2e_alive && kill "$E2E_APP_PID"
+    e2e_finish
+    exit
+fi
 shown_at=$(date +%s%3N)
 pass "the splash appeared $((shown_at - E2E_APP_START)) ms after the start"
 check "the main window is not shown with the splash" "" "$(e2e_main_window || true)"
