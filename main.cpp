@@ -1,8 +1,8 @@
 #include "app/FormLoad.h"
 #include "app/Fonts.h"
 #include "board/Board.h"
-#include "ui/BasicStartUp.h"
 #include "ui/Form1.h"
+#include "ui/MainStartUp.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SoundPlayer.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     form.loadPictures(appFolder);
 
     // The start-up runs while the window is still hidden; then the window is shown.
-    BasicStartUp startUp(form, appFolder);
+    MainStartUp startUp(form, appFolder);
     Form_Load(board, startUp, appFolder);
     form.show();
     return app.exec();

@@ -6,8 +6,9 @@
 
 class Form1;
 
-// Dresses the main window at start-up: its caption, its icon, its place in the middle of
-// the screen and the hand pointer. It has no skin, no home page and no splash window.
+// A plain start-up for the main window: its caption, its icon, its place in the middle of
+// the screen and the hand pointer, with no skin, no home page and no splash window. The
+// window's tests and benchmarks start the game with it; the program uses MainStartUp.
 class BasicStartUp : public StartUpWindow {
 public:
     BasicStartUp(Form1 &form, QString appFolder);

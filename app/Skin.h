@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QFileInfo>
+#include <QString>
+
+#include <functional>
+
+// What the skin needs of the main window.
+class SkinnedWindow {
+public:
+    virtual ~SkinnedWindow() = default;
+    virtual void setFaceColour(const QColor &colour) = 0;        // the window's background
+    virtual void setLabelsBackColour(const QColor &colour) = 0;  // every label, in control order
+    virtual quintptr nativeHandle() = 0;
+};
+
+// The skin control: loads a skin file and draws windows in it. The start-up drives it with
+// five calls in a fixed order (see ApplySkin). Every call may throw a Failure.
+class SkinControl {
+public:
+    // Bits of applyOptions().
+    static constexpr qint32 kApplyEnabled = 0x1;  // windows are drawn in the skin at all
+
+    virtual ~SkinControl() = default;
+    // Loads the skin file; the section names a part of it, and an empty one means all of it.
+    virtual void loadSkin(const QString &path, const QString &section) = 0;
+    virtual qint32 applyOptions() const = 0;
+    virtual void setApplyOptions(qint32 options) = 0;
+    // Windows opened later (the splash, message boxes) are drawn in the skin too.
+    virtual void setAutoApplyNewWindows(bool on) = 0;
+    // Windows of other threads too; the program has only its user-interface thread.
+    virtual void setAutoApplyNewThreads(bool on) = 0;
+    // Draws the window with this native handle, and its controls, in the loaded skin.
+    virtual void applyWindow(quintptr handle) = 0;
+};
+
+// The colour the window and its labels get before the skin is loaded: the face colour of
+// three-dimensional controls (system colour 15, "0x8000000F"), which follows the desktop's
+// colour scheme: the palette's button colour.
+QColor faceColour();
+
+// The skin file: "x/o.cjs" in the application folder.
+QString skinPath(const QString &appFolder);
+
+// Gives the main window its skin when the skin file is there as an ordinary file; without
+// it nothing changes and the skin control is not called. Failures go to the caller.
+void ApplySkin(const QString &appFolder, SkinnedWindow &window, SkinControl &skin,
+               const std::function<bool(const QFileInfo &)> &isListed);
+
+// The largest skin file the program reads; anything larger is not a skin.
+constexpr qint64 kMaxSkinBytes = 256 * 1024;
+
+// Checks that the bytes of a skin file are a usable style sheet and answers its text; throws
+// Failure("Invalid skin file") when they are not: not UTF-8 text, a NUL character, a comment
+// or quoted string that never ends, braces that do not pair, a rule without a selector,
+// a nested block, or a declaration that is not "property: value".
+QString checkStyleSheet(const QByteArray &bytes);
+
+inline const char *const kInvalidSkinFile = "Invalid skin file";

@@ -1,0 +1,306 @@
+// The shared routines: centring, the file test, the skin and the home page's draw.
+#include "app/Services.h"
+#include "app/Skin.h"
+#include "board/Guard.h"
+#include "content/Publisher.h"
+#include "fakes/StartUpFakes.h"
+#include "ui/Skin.h"
+#include "ui/WidgetPlacement.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestServices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void centreOnScreen_data();
+    void centreOnScreen();
+    void centreOnScreenMovesARealWindowToTheHalfInPixels();
+    void fileExists_data();
+    void fileExists();
+    void homePageNumber_data();
+    void homePageNumber();
+    void homePageOpensOnlyForSeven_data();
+    void homePageOpensOnlyForSeven();
+    void timeSeededDrawStaysBelowOne();
+    void applySkinCallsTheControlInOrderAfterTheColours();
+    void applySkinWithoutAnOrdinaryFileChangesNothing_data();
+    void applySkinWithoutAnOrdinaryFileChangesNothing();
+    void dotFileIsNotOrdinary();
+    void checkStyleSheet_data();
+    void checkStyleSheet();
+    void shippedSkinIsAUsableStyleSheet();
+    void skinFrameworkSkinsTheWindowOnlyWhenEnabled();
+    void skinFrameworkRefusesABrokenFile();
+};
+
+// True halves of the outer size, neither rounded nor kept on the screen.
+void TestServices::centreOnScreen_data()
+{
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
+    QTest::newRow("6000 x 4000 on 19200 x 10800") << QSizeF(6000, 4000) << QSizeF(19200, 10800) << 6600.0f << 3400.0f;
+    QTest::newRow("odd sizes give halves") << QSizeF(6001, 4003) << QSizeF(19200, 10800) << 6599.5f << 3398.5f;
+    QTest::newRow("larger than the screen") << QSizeF(20000, 12000) << QSizeF(19200, 10800) << -400.0f << -600.0f;
+}
+
+void TestServices::centreOnScreen()
+{
+    QFETCH(QSizeF, window);
+    QFETCH(QSizeF, screen);
+    FakePlacement placement(window);
+    FakeScreen fakeScreen(screen);
+    CentreOnScreen(placement, fakeScreen);
+    QFETCH(float, left);
+    QFETCH(float, top);
+    QCOMPARE(placement.left, left);
+    QCOMPARE(placement.top, top);
+}
+
+// The Twips the routine works out become the window's position in logical pixels.
+void TestServices::centreOnScreenMovesARealWindowToTheHalfInPixels()
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(400, 200);  // 6000 by 3000 Twips
+    WidgetPlacement placement(window);
+    QCOMPARE(placement.outerSizeTwips(), QSizeF(6000, 3000));
+    FakeScreen screen(QSizeF(19200, 10800));
+    CentreOnScreen(placement, screen);
+    QCOMPARE(window.pos(), QPoint((1280 - 400) / 2, (720 - 200) / 2));
+}
+
+// True only for something whose modification time can be read; a trailing separator, a
+// missing folder or an empty path is simply false.
+void TestServices::fileExists_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("file") << "dir/file.txt" << true;
+    QTest::newRow("missing file") << "dir/none.txt" << false;
+    QTest::newRow("missing folder") << "nofolder/file.txt" << false;
+    QTest::newRow("folder with slash") << "dir/" << false;
+    QTest::newRow("folder with backslash") << "dir\\" << false;
+    QTest::newRow("file with slash") << "dir/file.txt/" << false;
+    QTest::newRow("folder") << "dir" << true;
+    QTest::newRow("empty path") << "" << false;
+}
+
+void TestServices::fileExists()
+{
+    QTemporaryDir dir;
+    testfiles::writeBytes(dir.filePath(QStringLiteral("dir/file.txt")), "x");
+    QFETCH(QString, relative);
+    const QString path = relative.isEmpty() ? QString() : dir.path() + u'/' + relative;
+    QFETCH(bool, exists);
+    QCOMPARE(FileExists(path), exists);
+}
+
+void TestServices::homePageNumber_data()
+{
+    QTest::addColumn<double>("r");
+    QTest::addColumn<int>("n");
+    QTest::newRow("zero") << 0.0 << 1;
+    QTest::newRow("just below seven") << 0.0599 << 6;
+    QTest::newRow("seven") << 0.065 << 7;
+    QTest::newRow("top of seven") << 0.0699999 << 7;
+    QTest::newRow("eight") << 0.07 << 8;
+    QTest::newRow("largest draw") << 0.9999999 << 100;
+}
+
+void TestServices::homePageNumber()
+{
+    QFETCH(double, r);
+    QFETCH(int, n);
+    QCOMPARE(::homePageNumber(r), n);
+}
+
+// Exactly one draw per call; only n = 7 opens the page, and once.
+void TestServices::homePageOpensOnlyForSeven_data()
+{
+    QTest::addColumn<double>("r");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("n = 7") << 0.0612 << 1;
+    QTest::newRow("n = 6") << 0.0512 << 0;
+    QTest::newRow("n = 8") << 0.0712 << 0;
+    QTest::newRow("n = 1") << 0.0 << 0;
+    QTest::newRow("n = 100") << 0.995 << 0;
+}
+
+void TestServices::homePageOpensOnlyForSeven()
+{
+    QFETCH(double, r);
+    int draws = 0;
+    FakeLauncher launcher;
+    MaybeOpenHomePage(launcher, [&] {
+        ++draws;
+        return r;
+    });
+    QCOMPARE(draws, 1);
+    QFETCH(int, opened);
+    QCOMPARE(launcher.opened.size(), opened);
+    for (const QString &address : launcher.opened)
+        QCOMPARE(address, QString::fromLatin1(content::kHomePage));
+}
+
+void TestServices::timeSeededDrawStaysBelowOne()
+{
+    RandomDraw draw = timeSeededDraw();
+    double lowest = 1;
+    double highest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double r = draw();
+        QVERIFY(r >= 0 && r < 1);
+        lowest = std::min(lowest, r);
+        highest = std::max(highest, r);
+    }
+    // Spread over the whole range, so every number from 1 to 100 can come up.
+    QVERIFY(::homePageNumber(lowest) == 1 && ::homePageNumber(highest) == 100);
+}
+
+// The window and its labels take the face colour first; then the five calls of the skin
+// control, in order, with the lowest bit added to the options the control had.
+void TestServices::applySkinCallsTheControlInOrderAfterTheColours()
+{
+    QTemporaryDir dir;
+    testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white; }");
+    EventLog log;
+    FakeMainWindow window(log);
+    FakeSkinControl skin(log, 0x6);
+    MainStartUp startUp(window, dir.path(), {.skin = &skin});
+    startUp.applySkin();
+    const QString handle = QString::number(quintptr(window.window.winId()));
+    QCOMPARE(log.events, QStringList({"face colour", "labels colour", "load o.cjs|", "get options",
+                                      "set options 7", "new windows 1", "new threads 1", "apply " + handle}));
+    QCOMPARE(window.face, faceColour());
+    QCOMPARE(window.labels, faceColour());
+    QCOMPARE(faceColour(), qApp->palette().color(QPalette::Button));
+}
+
+// No ordinary file at x/o.cjs: the window keeps its colours and the control is not called.
+void TestServices::applySkinWithoutAnOrdinaryFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("no file") << "none";
+    QTest::newRow("a folder of that name") << "folder";
+    QTest::newRow("file marked hidden") << "hidden";
+}
+
+void TestServices::applySkinWithoutAnOrdinaryFileChangesNothing()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    if (what == "folder")
+        QDir().mkpath(skinPath(dir.path()));
+    if (what == "hidden")
+        testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white; }");
+    EventLog log;
+    FakeMainWindow window(log);
+    FakeSkinControl skin(log);
+    // Linux file systems other than FAT keep no hidden mark beside a fixed name, so the
+    // listing's answer stands in for the attribute here.
+    auto listing = [&](const QFileInfo &file) { return what != "hidden" && isOrdinaryFile(file); };
+    MainStartUp startUp(window, dir.path(), {.skin = &skin, .isListed = listing});
+    startUp.applySkin();
+    QVERIFY2(log.events.isEmpty(), qPrintable(log.events.join(", ")));
+    QVERIFY(!window.face.isValid());
+}
+
+void TestServices::dotFileIsNotOrdinary()
+{
+    QTemporaryDir dir;
+    testfiles::writeBytes(dir.filePath(".hidden.png"), "x");
+    testfiles::writeBytes(dir.filePath("plain.png"), "x");
+    QVERIFY(!isOrdinaryFile(QFileInfo(dir.filePath(".hidden.png"))));
+    QVERIFY(isOrdinaryFile(QFileInfo(dir.filePath("plain.png"))));
+    QVERIFY(!isOrdinaryFile(QFileInfo(dir.path())));
+}
+
+// What counts as a usable skin file: a style sheet whose rules and declarations are whole.
+void TestServices::checkStyleSheet_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("rules") << QByteArray("QPushButton { color: white; border: 1px solid #000 }\nForm1 {}") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("braces inside a comment") << QByteArray("/* { */ QLabel { color: red; }") << true;
+    QTest::newRow("braces inside a string") << QByteArray("QLabel { qproperty-text: \"a}b;c\"; }") << true;
+    QTest::newRow("url with a colon") << QByteArray("QLabel { image: url(:/a.png); }") << true;
+    QTest::newRow("UTF-8 text") << QByteArray("/* \xc3\xa9 */ QLabel { color: red; }") << true;
+    QTest::newRow("unclosed rule") << QByteArray("QPushButton { color: white;") << false;
+    QTest::newRow("stray closing brace") << QByteArray("QLabel { color: red; } }") << false;
+    QTest::newRow("block without selector") << QByteArray("{ color: red; }") << false;
+    QTest::newRow("selector without block") << QByteArray("QLabel { color: red; } QPushButton") << false;
+    QTest::newRow("nested block") << QByteArray("QLabel { QPushButton { color: red; } }") << false;
+    QTest::newRow("declaration without colon") << QByteArray("QLabel { color red; }") << false;
+    QTest::newRow("declaration without value") << QByteArray("QLabel { color: ; }") << false;
+    QTest::newRow("unterminated comment") << QByteArray("QLabel { color: red; } /* note") << false;
+    QTest::newRow("unterminated string") << QByteArray("QLabel { qproperty-text: \"abc; }") << false;
+    QTest::newRow("not UTF-8") << QByteArray("QLabel { color: \xff\xfe; }") << false;
+    QTest::newRow("NUL character") << QByteArray("QLabel { color: red; }\0", 23) << false;
+    QTest::newRow("binary picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false;
+    QTest::newRow("too large") << QByteArray(int(kMaxSkinBytes) + 1, ' ') << false;
+}
+
+void TestServices::checkStyleSheet()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, usable);
+    try {
+        const QString text = ::checkStyleSheet(bytes);
+        QVERIFY(usable);
+        QCOMPARE(text.toUtf8(), bytes);
+    } catch (const Failure &f) {
+        QVERIFY2(!usable, "a usable style sheet was refused");
+        QCOMPARE(f.description(), QString::fromLatin1(kInvalidSkinFile));
+    }
+}
+
+// The skin that ships passes the check and Qt's own style-sheet parser.
+void TestServices::shippedSkinIsAUsableStyleSheet()
+{
+    QFile file(QStringLiteral(MAPVALE_ASSETS_DIR "/x/o.cjs"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString sheet = ::checkStyleSheet(file.readAll());
+    QVERIFY(sheet.contains(QStringLiteral("QPushButton")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("parse"), QRegularExpression::CaseInsensitiveOption));
+    QPushButton button(QStringLiteral("Restart"));
+    button.setStyleSheet(sheet);
+    button.ensurePolished();
+    button.grab();
+}
+
+void TestServices::skinFrameworkSkinsTheWindowOnlyWhenEnabled()
+{
+    QTemporaryDir dir;
+    const QByteArray sheet = "QPushButton { color: white; }";
+    testfiles::writeBytes(skinPath(dir.path()), sheet);
+    QWidget window;
+    SkinFramework skin;
+    skin.loadSkin(skinPath(dir.path()), QString());
+    skin.applyWindow(quintptr(window.winId()));
+    QVERIFY(window.styleSheet().isEmpty());
+    skin.setApplyOptions(skin.applyOptions() | SkinControl::kApplyEnabled);
+    skin.applyWindow(quintptr(window.winId()));
+    QCOMPARE(window.styleSheet(), QString::fromLatin1(sheet));
+}
+
+void TestServices::skinFrameworkRefusesABrokenFile()
+{
+    QTemporaryDir dir;
+    testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white;");
+    SkinFramework skin;
+    QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(skinPath(dir.path()), QString()));
+    QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(dir.filePath("missing.cjs"), QString()));
+    skin.setApplyOptions(SkinControl::kApplyEnabled);
+    QWidget window;
+    // Nothing loaded: applying it is a failure too, not a silent success.
+    QVERIFY_THROWS_EXCEPTION(Failure, skin.applyWindow(quintptr(window.winId())));
+}
+
+QTEST_MAIN(TestServices)
+#include "tst_services.moc"
