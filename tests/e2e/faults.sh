@@ -96,7 +96,6 @@ during_settings-unwritable() {
 
 # ----------------------------------------------------------------- extra checks
 board_now() { e2e_shot "$E2E_WORK/now.xwd"; $PROBE board "$E2E_WORK/now.xwd" "$CASE/fresh.xwd" "$E2E_WORK/points.tsv"; }
-bit() { local s=${1#*"$2="}; echo "${s:$3:1}"; }
 pool_all() {
     local b p
     b=$(board_now); p=${b#pool=}; p=${p%% *}
