@@ -11,11 +11,7 @@ packages=(
     # (without plugins-base the media player cannot even be created)
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
-    # testing: the real program played under a virtual X server
-    xvfb xdotool
-    # the start-up bench reads window geometries with xwininfo
-    x11-utils
-    # end-to-end tests and benches: a virtual display with a window manager, a sound server
+    # end-to-end tests and benches (the start-up bench reads window geometries with xwininfo): a virtual display with a window manager, a sound server
     # with a null sink, the tools that drive and watch the game, and the package checks
     xvfb xauth xdotool x11-utils x11-apps xclip openbox wmctrl imagemagick
     pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools desktop-file-utils
