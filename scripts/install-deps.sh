@@ -10,6 +10,8 @@ packages=(
     # (without plugins-base the media player cannot even be created)
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+    # regenerating the map picture (tools/map/make-map.sh), for the system's /usr/bin/python3
+    python3-numpy python3-scipy python3-pil python3-shapely
 )
 
 missing=()

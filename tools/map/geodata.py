@@ -142,7 +142,11 @@ class Raster:
                 self._draw(draw, p, slot_of[n] + 1)
         for p in lakes:
             self._draw(draw, p, LAKE)
-        return np.asarray(img).copy()
+        out = np.asarray(img).copy()
+        # pixels pulled back from beyond the raster read its edge: keep the edge sea
+        out[[0, 1, -2, -1], :] = 0
+        out[:, [0, 1, -2, -1]] = 0
+        return out
 
     def render_one(self, polys, value=1):
         img = Image.new("L", (self.width, self.height), 0)

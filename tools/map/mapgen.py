@@ -28,7 +28,9 @@ HI_FACTOR = 5         # the drawing raster is this many times finer
 GRID = 30             # Twips between the optimiser's sample points (two logical pixels)
 KNOT = 400            # Twips between the warp's spline knots
 OUT_W, OUT_H = 1150, 1452  # the picture: twice the 575 x 726 logical pixels
-NONE_WEIGHT = 1.0  # weight of points no rectangle covers (they should not show a quiz country)
+NONE_WEIGHT = 2.5
+EXTRA_WEIGHT = 400.0
+EXTRA_TAU = 6.0  # weight of each answer slot's centre (see MapModel.extra_loss)  # weight of points no rectangle covers (they should not show a quiz country)
 
 # drawn above their neighbours, each with its own placement
 OVERLAY = ["Madagascar", "Gambia", "Guinea Bissau", "Sierra Leone", "Liberia", "Togo", "Benin",
@@ -190,6 +192,13 @@ class MapModel:
         self.sx = np.concatenate(order_x)
         self.sy = np.concatenate(order_y)
         self.sw = np.concatenate(weights)
+        # a name written on the map without a leader line must sit on its country
+        self.extra = []
+        for c in self.tables["countries"]:
+            if c["leaderLine"] or c["name"] in OVERLAY:
+                continue
+            l, t, w, h = c["slotRect"]
+            self.extra.append((l + w / 2, t + h / 2, sdf(self.base_opt == c["slot"] + 1)))
         log(f"{len(self.groups)} sample groups, {start} sample points")
 
     # data term: weighted count of points drawn wrongly (soft, width tau raster pixels)
@@ -205,6 +214,21 @@ class MapModel:
             ds = w * s * (1 - s) / tau
             gx[sl] = ds * dx
             gy[sl] = ds * dy
+        return total, gx, gy
+
+    def extra_loss(self, qx, qy, tau):
+        """Keeps the slot centres at least two raster pixels inside their countries."""
+        total = 0.0
+        gx = np.zeros(len(qx))
+        gy = np.zeros(len(qy))
+        for k, (_x, _y, field) in enumerate(self.extra):
+            v, dx, dy = bilinear(field, qx[k:k + 1], qy[k:k + 1])
+            # a wide, smooth step so that a centre far off its country still feels the pull
+            s = 0.5 * (1 + np.tanh((v + 2.0) / (2 * EXTRA_TAU)))
+            total += EXTRA_WEIGHT * float(s[0])
+            ds = EXTRA_WEIGHT * s * (1 - s) / EXTRA_TAU
+            gx[k] = ds[0] * dx[0]
+            gy[k] = ds[0] * dy[0]
         return total, gx, gy
 
     # ------------------------------------------------------------ affine fit
@@ -250,6 +274,9 @@ class MapModel:
         H, W = len(self.ys), len(self.xs)
         gi = np.round((self.sx - self.xs[0]) / GRID).astype(int)
         gj = np.round((self.sy - self.ys[0]) / GRID).astype(int)
+        ex = np.array([e[0] for e in self.extra])
+        ey = np.array([e[1] for e in self.extra])
+        ebx, _, eby, _ = warp.bases(ex, ey)
         shape = (warp.ny, warp.nx)
         n = warp.ny * warp.nx
         t_end = time.time() + seconds
@@ -303,6 +330,16 @@ class MapModel:
                 gdet = lam_jac * (-2 * under + 2 * over)
                 gcx = by.T @ GX @ bx + by.T @ (gdet * (1 + dYy)) @ dbx + dby.T @ (-gdet * dYx) @ bx
                 gcy = by.T @ GY @ bx + dby.T @ (gdet * (1 + dXx)) @ bx + by.T @ (-gdet * dXy) @ dbx
+                # slot centres
+                epx = ex + ((eby @ cx) * ebx).sum(1)
+                epy = ey + ((eby @ cy) * ebx).sum(1)
+                eqx, eqy = self.apply_affine(a, epx, epy)
+                el, egx, egy = self.extra_loss(eqx, eqy, tau)
+                egdx = lin[0, 0] * egx + lin[1, 0] * egy
+                egdy = lin[0, 1] * egx + lin[1, 1] * egy
+                loss += el
+                gcx += (eby * egdx[:, None]).T @ ebx
+                gcy += (eby * egdy[:, None]).T @ ebx
                 eb_x, gb_x = second_diff_energy(cx / KNOT)
                 eb_y, gb_y = second_diff_energy(cy / KNOT)
                 e = loss + jl + lam_bend * (eb_x + eb_y)
@@ -420,6 +457,8 @@ def fit_overlays(model, warp, width, height):
         tgt = under == v
         end = ends.get(name)
         madagascar = name == "Madagascar"
+        # a small country's rectangle left uncovered shows its neighbour: a false wrong
+        miss = 1.0 if madagascar else 3.0
         tau = 1.5 * HI_FACTOR / 2
 
         def occupancy(pl, px, py):
@@ -430,11 +469,11 @@ def fit_overlays(model, warp, width, height):
         def score(p):
             pl = Placement(src_centre, p)
             s, _ = occupancy(pl, wx, wy)
-            e = float((s * cost).sum() + 0.6 * ((1 - s) * tgt).sum())
+            e = float((s * cost).sum() + miss * ((1 - s) * tgt).sum())
             if end is not None:
                 _, d = occupancy(pl, np.array([end[0]]), np.array([end[1]]))
                 e += 0.5 * tgt_area * max(float(d[0]) + 2 * HI_FACTOR, 0) / HI_FACTOR
-            aspect = abs(np.log((p[2] / k0x) / (p[3] / k0y)))
+            aspect = abs(np.log((abs(p[2]) / k0x + 1e-9) / (abs(p[3]) / k0y + 1e-9)))
             e += 2.0 * tgt_area * max(aspect - 0.3, 0) ** 2
             if madagascar:
                 e += 4.0 * tgt_area * (max(abs(p[4]) - 0.2, 0) ** 2 + max(abs(p[5]) - 0.3, 0) ** 2)
@@ -492,14 +531,15 @@ def draw_map(lab):
     quiz = (lab >= 1) & (lab <= 48) | (lab == geodata.LAKE)
     edge = np.zeros(lab.shape, bool)
     edge_grey = np.zeros(lab.shape, bool)
-    for axis in (0, 1):
-        a = lab
-        b = np.roll(lab, -1, axis=axis)
+    # a pixel lies on an edge when its right or lower neighbour differs; both get the line
+    for a, b, sa, sb in ((lab[:, :-1], lab[:, 1:], np.s_[:, :-1], np.s_[:, 1:]),
+                         (lab[:-1, :], lab[1:, :], np.s_[:-1, :], np.s_[1:, :])):
         diff = a != b
-        dark = diff & (quiz | np.roll(quiz, -1, axis=axis))
+        dark = diff & ((quiz[sa]) | (quiz[sb]))
         grey = diff & ~dark
-        edge |= dark | np.roll(dark, 1, axis=axis)
-        edge_grey |= grey | np.roll(grey, 1, axis=axis)
+        for sl in (sa, sb):
+            edge[sl] |= dark
+            edge_grey[sl] |= grey
     rgb[edge_grey & ~edge] = OTHER_EDGE
     rgb[edge] = BORDER
     img = Image.fromarray(rgb)
@@ -532,7 +572,7 @@ def draw_overlay(img, tables):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--warp-seconds", type=float, default=150)
+    ap.add_argument("--warp-seconds", type=float, default=240)
     ap.add_argument("--no-warp", action="store_true")
     ap.add_argument("--no-overlays", action="store_true")
     args = ap.parse_args()
@@ -544,7 +584,7 @@ def main():
     warp = None
     if not args.no_warp:
         t0 = time.time()
-        warp = model.fit_warp(args.warp_seconds, lam_bend=100.0, lam_jac=2.0e3, iters=500)
+        warp = model.fit_warp(args.warp_seconds, lam_bend=100.0, lam_jac=2.0e3, lo=0.52, hi=1.9, iters=500)
         log(f"warp fitted in {time.time() - t0:.1f} s")
     overlays = None
     if not args.no_overlays:
