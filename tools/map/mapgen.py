@@ -28,9 +28,10 @@ HI_FACTOR = 5         # the drawing raster is this many times finer
 GRID = 30             # Twips between the optimiser's sample points (two logical pixels)
 KNOT = 400            # Twips between the warp's spline knots
 OUT_W, OUT_H = 1150, 1452  # the picture: twice the 575 x 726 logical pixels
-NONE_WEIGHT = 2.5
-EXTRA_WEIGHT = 400.0
-EXTRA_TAU = 6.0  # weight of each answer slot's centre (see MapModel.extra_loss)  # weight of points no rectangle covers (they should not show a quiz country)
+NONE_WEIGHT = 0.0    # weight of points no rectangle covers for showing any quiz country
+ACC_WEIGHT = 2.5     # weight of a point drawn as a country not its own, times that country's weight
+EXTRA_WEIGHT = 400.0  # weight of each answer slot's centre (see MapModel.extra_loss)
+EXTRA_TAU = 6.0
 
 # drawn above their neighbours, each with its own placement
 OVERLAY = ["Madagascar", "Gambia", "Guinea Bissau", "Sierra Leone", "Liberia", "Togo", "Benin",
@@ -164,13 +165,17 @@ class MapModel:
         self.groups = []
         px = np.broadcast_to(self.xs[None, :], top.shape)
         py = np.broadcast_to(self.ys[:, None], top.shape)
-        order_x, order_y, weights = [], [], []
+        order_x, order_y, weights, targets = [], [], [], []
         start = 0
 
         def sdf(inside):
             return (np.minimum(ndi.distance_transform_edt(~inside), 40)
                     - np.minimum(ndi.distance_transform_edt(inside), 40)).astype(np.float32)
 
+        self.sdf = {}
+        self.acc_w = np.zeros(256)
+        self.all_groups = []
+        self.near_not = []
         for v in range(0, 49):
             if v in overlay:
                 continue
@@ -184,28 +189,51 @@ class MapModel:
             else:
                 field = sdf(self.base_opt == v)
                 w = float(np.clip(np.sqrt(4000.0 / n), 1.0, 4.0))
-            self.groups.append((slice(start, start + n), field))
+                self.sdf[v] = field
+                self.acc_w[v] = ACC_WEIGHT  # the same for all: no jump where two countries meet
+            if w > 0:
+                self.groups.append((slice(start, start + n), field))
+            self.all_groups.append((slice(start, start + n), field))
+            # the nearest quiz country other than the group's own, for every raster pixel
+            others = quiz & (self.base_opt != v)
+            _, (iy, ix) = ndi.distance_transform_edt(~others, return_indices=True)
+            self.near_not.append(self.base_opt[iy, ix])
             order_x.append(px[sel])
             order_y.append(py[sel])
             weights.append(np.full(n, w))
+            targets.append(np.full(n, v))
             start += n
         self.sx = np.concatenate(order_x)
         self.sy = np.concatenate(order_y)
         self.sw = np.concatenate(weights)
+        self.st = np.concatenate(targets)
+
         # a name written on the map without a leader line must sit on its country
         self.extra = []
         for c in self.tables["countries"]:
             if c["leaderLine"] or c["name"] in OVERLAY:
                 continue
             l, t, w, h = c["slotRect"]
-            self.extra.append((l + w / 2, t + h / 2, sdf(self.base_opt == c["slot"] + 1)))
+            cx, cy = l + w / 2, t + h / 2
+            # the nearest point of the country's rectangles, but no further than 130 Twips
+            best = None
+            for r in self.tables["regions"][c["first"]:c["last"] + 1]:
+                rl, rt, rw, rh = r["rect"]
+                nx, ny = min(max(cx, rl + 8), rl + rw - 8), min(max(cy, rt + 8), rt + rh - 8)
+                d = np.hypot(nx - cx, ny - cy)
+                if best is None or d < best[0]:
+                    best = (d, nx, ny)
+            d, nx, ny = best
+            if d > 130:
+                nx, ny = cx + (nx - cx) * 130 / d, cy + (ny - cy) * 130 / d
+            self.extra.append((nx, ny, sdf(self.base_opt == c["slot"] + 1)))
         log(f"{len(self.groups)} sample groups, {start} sample points")
 
     # data term: weighted count of points drawn wrongly (soft, width tau raster pixels)
     def data_loss(self, qx, qy, tau):
         total = 0.0
-        gx = np.empty_like(qx)
-        gy = np.empty_like(qy)
+        gx = np.zeros_like(qx)
+        gy = np.zeros_like(qy)
         for sl, field in self.groups:
             v, dx, dy = bilinear(field, qx[sl], qy[sl])
             s = 0.5 * (1 + np.tanh(v / (2 * tau)))
@@ -214,6 +242,22 @@ class MapModel:
             ds = w * s * (1 - s) / tau
             gx[sl] = ds * dx
             gy[sl] = ds * dy
+        # points drawn as a country that is not theirs: weighted by the drawn country, so
+        # that every country keeps its share of area judged right. The country is the nearest
+        # one other than the point's own, which keeps the penalty continuous.
+        for (sl, _field), near in zip(self.all_groups, self.near_not):
+            drawn = nearest(near, qx[sl], qy[sl])
+            for a in np.unique(drawn):
+                if a < 1 or a > 48:
+                    continue
+                idx = np.nonzero(drawn == a)[0] + sl.start
+                v, dx, dy = bilinear(self.sdf[a], qx[idx], qy[idx])
+                s = 0.5 * (1 - np.tanh(v / (2 * tau)))
+                w = self.acc_w[a]
+                total += float(w * s.sum())
+                ds = -w * s * (1 - s) / tau
+                gx[idx] += ds * dx
+                gy[idx] += ds * dy
         return total, gx, gy
 
     def extra_loss(self, qx, qy, tau):
@@ -359,7 +403,7 @@ class MapModel:
             stop = False
             try:
                 r = so.minimize(f, theta0, jac=True, method="L-BFGS-B", options={"maxiter": iters})
-                log(f"warp tau {tau}: {r.fun:.0f} after {r.nit} steps, {calls[0]} calls in {time.time() - t1:.0f} s")
+                log(f"warp tau {tau}: {r.fun:.0f} after {r.nit} steps, {calls[0]} calls in {time.time() - t1:.0f} s ({r.message})")
             except TimeoutError:
                 log(f"warp tau {tau}: time is up after {calls[0]} calls")
                 stop = True
@@ -389,25 +433,30 @@ class MapModel:
         lab = nearest(self.base_hi if overlays else self.full_hi, qx, qy)
         for name, placement in (overlays or {}).items():
             v = self.slot_of[name] + 1
-            ox, oy = placement.source(xs, ys)
-            hit = nearest(self.full_hi, ox, oy) == v
-            lab[hit] = v
+            lab[placement.covers(xs, ys)] = v
         return lab
 
 
 class Placement:
-    """Where an overlay country is drawn: a scaled (optionally turned and sheared) copy of its
-    shape in the hi raster, centred on a point of the picture (Twips)."""
+    """Where an overlay country is drawn: a scaled (Madagascar also turned and sheared) copy of
+    its shape, thickened by `grow` raster pixels, centred on a point of the picture (Twips)."""
 
-    def __init__(self, src_centre, params):
+    def __init__(self, src_centre, params, sdf, origin, turn, max_grow=0.0):
         self.src = src_centre
-        # tx, ty (Twips), kx, ky (hi px per Twips), then optionally angle and shear
+        self.max_grow = max_grow
+        self.sdf = sdf        # signed distance to the shape on a crop of the hi raster
+        self.origin = origin  # (column, row) of the crop in the hi raster
+        self.turn = turn
+        # tx, ty (Twips), kx, ky (hi px per Twips), then angle and shear or the thickening
         self.p = np.asarray(params, float)
+
+    @property
+    def grow(self):
+        return 0.0 if self.turn else min(max(self.p[4], 0.0), self.max_grow)
 
     def source_points(self, px, py):
         tx, ty, kx, ky = self.p[:4]
-        ang = self.p[4] if len(self.p) > 4 else 0.0
-        sh = self.p[5] if len(self.p) > 5 else 0.0
+        ang, sh = (self.p[4], self.p[5]) if self.turn else (0.0, 0.0)
         ux = px - tx
         uy = py - ty
         ca, sa = np.cos(ang), np.sin(ang)
@@ -415,8 +464,19 @@ class Placement:
         ry = sa * ux + ca * uy
         return self.src[0] + kx * (rx + sh * ry), self.src[1] + ky * ry
 
-    def source(self, xs, ys):
-        return self.source_points(xs[None, :], ys[:, None])
+    def distance(self, px, py):
+        """Signed distance (hi raster pixels) of points of the picture to the drawn shape."""
+        ox, oy = self.source_points(px, py)
+        d, _gx, _gy = bilinear(self.sdf, ox - self.origin[0], oy - self.origin[1])
+        return d - self.grow
+
+    def covers(self, xs, ys):
+        px = np.broadcast_to(xs[None, :], (len(ys), len(xs)))
+        py = np.broadcast_to(ys[:, None], (len(ys), len(xs)))
+        return self.distance(px, py) < 0
+
+
+GROW_SHARE = 0.12  # a small country may be thickened by this share of its size
 
 
 def fit_overlays(model, warp, width, height):
@@ -436,24 +496,24 @@ def fit_overlays(model, warp, width, height):
         rows, cols = np.nonzero(target)
         src = model.full_hi == v
         sr, sc = np.nonzero(src)
-        # signed distance to the country's shape on a crop of the hi raster (negative inside)
-        m = 60
+        m = 80
         r0, c0 = max(sr.min() - m, 0), max(sc.min() - m, 0)
         crop = src[r0:sr.max() + m, c0:sc.max() + m]
-        sdf = (np.minimum(ndi.distance_transform_edt(~crop), 60)
-               - np.minimum(ndi.distance_transform_edt(crop), 60)).astype(np.float32)
+        sdf = (np.minimum(ndi.distance_transform_edt(~crop), 80)
+               - np.minimum(ndi.distance_transform_edt(crop), 80)).astype(np.float32)
         src_centre = np.array([sc.mean(), sr.mean()])
+        max_grow = GROW_SHARE * np.sqrt(len(sr))
         natural = nearest(model.full_hi, qx, qy) == v
         nat_area = max(int(natural.sum()), 1)
         tgt_area = int(target.sum())
-        grow = np.sqrt(max(tgt_area / nat_area, 1.0))
+        grow0 = np.sqrt(max(tgt_area / nat_area, 1.0))
         pad = max(30, int(0.6 * max(rows.ptp(), cols.ptp())))
         w0, w1 = max(rows.min() - pad, 0), min(rows.max() + pad, height)
         v0, v1 = max(cols.min() - pad, 0), min(cols.max() + pad, width)
         wx = np.broadcast_to(xs[None, v0:v1], (w1 - w0, v1 - v0)).ravel()
         wy = np.broadcast_to(ys[w0:w1, None], (w1 - w0, v1 - v0)).ravel()
         under = top[w0:w1, v0:v1].ravel()
-        cost = np.where(under == v, -1.0, np.where(under == 0, 2.0, 6.0))
+        cost = np.where(under == v, -1.0, np.where(under == 0, 2.0, 4.0))
         tgt = under == v
         end = ends.get(name)
         madagascar = name == "Madagascar"
@@ -462,12 +522,11 @@ def fit_overlays(model, warp, width, height):
         tau = 1.5 * HI_FACTOR / 2
 
         def occupancy(pl, px, py):
-            ox, oy = pl.source_points(px, py)
-            d, _gx, _gy = bilinear(sdf, ox - c0, oy - r0)
+            d = pl.distance(px, py)
             return 0.5 * (1 - np.tanh(d / (2 * tau))), d
 
         def score(p):
-            pl = Placement(src_centre, p)
+            pl = Placement(src_centre, p, sdf, (c0, r0), madagascar, max_grow)
             s, _ = occupancy(pl, wx, wy)
             e = float((s * cost).sum() + miss * ((1 - s) * tgt).sum())
             if end is not None:
@@ -477,20 +536,25 @@ def fit_overlays(model, warp, width, height):
             e += 2.0 * tgt_area * max(aspect - 0.3, 0) ** 2
             if madagascar:
                 e += 4.0 * tgt_area * (max(abs(p[4]) - 0.2, 0) ** 2 + max(abs(p[5]) - 0.3, 0) ** 2)
+            else:
+                # thickening blurs the outline: a little costs little, more costs more
+                e += 0.02 * tgt_area * (max(p[4], 0) / max_grow) ** 2 + 10.0 * tgt_area * max(-p[4], p[4] - max_grow, 0)
+            # drawn larger than life, never smaller
+            e += 20.0 * tgt_area * (max(abs(p[2]) / k0x - 1, 0) + max(abs(p[3]) / k0y - 1, 0))
             return e
 
         best = None
-        for g in (grow, grow * 1.25, grow * 0.8):
-            p0 = [xs[cols].mean(), ys[rows].mean(), k0x / g, k0y / g] + ([0.0, 0.0] if madagascar else [])
-            unit = np.array([60.0, 60.0, 0.1 * p0[2], 0.1 * p0[3]] + ([0.1, 0.1] if madagascar else []))
-            p0 = np.array(p0)
+        for g in (grow0, grow0 * 1.25, grow0 * 0.8):
+            p0 = np.array([xs[cols].mean(), ys[rows].mean(), k0x / g, k0y / g] + ([0.0, 0.0] if madagascar else [0.3 * max_grow]))
+            unit = np.array([60.0, 60.0, 0.1 * p0[2], 0.1 * p0[3]] + ([0.1, 0.1] if madagascar else [0.2 * max_grow]))
             r = so.minimize(lambda z: score(p0 + unit * z), np.zeros(len(p0)), method="Powell",
                             options={"maxiter": 3000, "xtol": 1e-2, "ftol": 1e-5})
             r.x = p0 + unit * r.x
             if best is None or r.fun < best.fun:
                 best = r
-        placements[name] = Placement(src_centre, best.x)
-        log(f"overlay {name}: enlarged x{k0x / best.x[2]:.2f} y{k0y / best.x[3]:.2f}")
+        pl = Placement(src_centre, best.x, sdf, (c0, r0), madagascar, max_grow)
+        placements[name] = pl
+        log(f"overlay {name}: enlarged x{k0x / best.x[2]:.2f} y{k0y / best.x[3]:.2f}, thickened {pl.grow:.1f} px")
     return placements
 
 
