@@ -29,9 +29,11 @@ GRID = 30             # Twips between the optimiser's sample points (two logical
 KNOT = 400            # Twips between the warp's spline knots
 OUT_W, OUT_H = 1150, 1452  # the picture: twice the 575 x 726 logical pixels
 NONE_WEIGHT = 0.0    # weight of points no rectangle covers for showing any quiz country
-ACC_WEIGHT = 2.5     # weight of a point drawn as a country not its own, times that country's weight
+ACC_WEIGHT = 3.5     # weight of a point drawn as a country not its own (the same for every country)
 EXTRA_WEIGHT = 400.0  # weight of each answer slot's centre (see MapModel.extra_loss)
 EXTRA_TAU = 6.0
+ADAM_STEPS = 400     # warp optimiser steps per stage (0: quasi-Newton steps instead)
+ADAM_RATE = 4.0      # Twips per step at first
 
 # drawn above their neighbours, each with its own placement
 OVERLAY = ["Madagascar", "Gambia", "Guinea Bissau", "Sierra Leone", "Liberia", "Togo", "Benin",
@@ -402,8 +404,23 @@ class MapModel:
             t1 = time.time()
             stop = False
             try:
-                r = so.minimize(f, theta0, jac=True, method="L-BFGS-B", options={"maxiter": iters})
-                log(f"warp tau {tau}: {r.fun:.0f} after {r.nit} steps, {calls[0]} calls in {time.time() - t1:.0f} s ({r.message})")
+                if ADAM_STEPS:
+                    # plain Adam steps: robust where the loss has small jumps (a point changing
+                    # the country it is nearest to), which stop a quasi-Newton line search
+                    theta = theta0.copy()
+                    mom = np.zeros_like(theta)
+                    vel = np.zeros_like(theta)
+                    for k in range(1, ADAM_STEPS + 1):
+                        lr = ADAM_RATE * (0.15 + 0.85 * (1 - k / ADAM_STEPS))
+                        _e, g = f(theta)
+                        mom = 0.9 * mom + 0.1 * g
+                        vel = 0.999 * vel + 0.001 * g * g
+                        theta = theta - lr * (mom / (1 - 0.9 ** k)) / (np.sqrt(vel / (1 - 0.999 ** k)) + 1e-8)
+                    f(theta)
+                    log(f"warp tau {tau}: {best[0]:.0f} after {ADAM_STEPS} steps in {time.time() - t1:.0f} s")
+                else:
+                    r = so.minimize(f, theta0, jac=True, method="L-BFGS-B", options={"maxiter": iters})
+                    log(f"warp tau {tau}: {r.fun:.0f} after {r.nit} steps, {calls[0]} calls in {time.time() - t1:.0f} s ({r.message})")
             except TimeoutError:
                 log(f"warp tau {tau}: time is up after {calls[0]} calls")
                 stop = True
@@ -650,6 +667,11 @@ def main():
         t0 = time.time()
         warp = model.fit_warp(args.warp_seconds, lam_bend=100.0, lam_jac=2.0e3, lo=0.52, hi=1.9, iters=500)
         log(f"warp fitted in {time.time() - t0:.1f} s")
+        xs, ys = mapcontent.pixel_centres(model.picture, OUT_W, OUT_H)
+        bx, dbx, by, dby = warp.bases(xs, ys)
+        det = ((1 + by @ warp.cx @ dbx.T) * (1 + dby @ warp.cy @ bx.T)
+               - (dby @ warp.cx @ bx.T) * (by @ warp.cy @ dbx.T))
+        print(f"warp: local area scale {det.min():.2f} .. {det.max():.2f} (no fold: all above 0)")
     overlays = None
     if not args.no_overlays:
         overlays = fit_overlays(model, warp, OUT_W, OUT_H)
