@@ -494,6 +494,7 @@ class Placement:
 
 
 GROW_SHARE = 0.12  # a small country may be thickened by this share of its size
+MIN_SIZE = 0.85    # and drawn no smaller than this share of the warped map's scale there
 
 
 def fit_overlays(model, warp, width, height):
@@ -505,12 +506,25 @@ def fit_overlays(model, warp, width, height):
     placements = {}
     ends = {ln["country"]: ln["countryEnd"] for ln in tables["lines"]}
     a = model.affine
-    k0x = abs(a[0]) / 1000 * HI_FACTOR
-    k0y = abs(a[4]) / 1000 * HI_FACTOR
+
+    def local_scale(x, y):
+        # hi raster pixels per Twips of the warped projection around (x, y), across and down
+        px = np.array([x, x + 20.0, x])
+        py = np.array([y, y, y + 20.0])
+        if warp is not None:
+            bx, _dbx, by, _dby = warp.bases(px, py)
+            px = px + ((by @ warp.cx) * bx).sum(1)
+            py = py + ((by @ warp.cy) * bx).sum(1)
+        ux, uy = model.apply_affine(a, px, py)
+        return (np.hypot(ux[1] - ux[0], uy[1] - uy[0]) / 20.0 * HI_FACTOR,
+                np.hypot(ux[2] - ux[0], uy[2] - uy[0]) / 20.0 * HI_FACTOR)
+
     for name in OVERLAY:
         v = model.slot_of[name] + 1
         target = top == v
         rows, cols = np.nonzero(target)
+        # the scale the warped map has there: the overlay is drawn about that large or larger
+        k0x, k0y = local_scale(xs[cols].mean(), ys[rows].mean())
         src = model.full_hi == v
         sr, sc = np.nonzero(src)
         m = 80
@@ -556,8 +570,8 @@ def fit_overlays(model, warp, width, height):
             else:
                 # thickening blurs the outline: a little costs little, more costs more
                 e += 0.02 * tgt_area * (max(p[4], 0) / max_grow) ** 2 + 10.0 * tgt_area * max(-p[4], p[4] - max_grow, 0)
-            # drawn larger than life, never smaller
-            e += 20.0 * tgt_area * (max(abs(p[2]) / k0x - 1, 0) + max(abs(p[3]) / k0y - 1, 0))
+            # drawn about as large as the map around it or larger, never much smaller
+            e += 20.0 * tgt_area * (max(abs(p[2]) / k0x - 1 / MIN_SIZE, 0) + max(abs(p[3]) / k0y - 1 / MIN_SIZE, 0))
             return e
 
         best = None
