@@ -348,7 +348,9 @@ class MapModel:
             g[:-1, :-1] += gm
             return e, g
 
-        for tau in (2.0, 1.0, 0.5):
+        for tau, reweight in ((2.0, False), (1.0, False), (0.5, False), (0.5, True)):
+            if reweight:
+                self.reweight(warp, a)
             def f(theta):
                 cx = theta[:n].reshape(shape)
                 cy = theta[n:].reshape(shape)
@@ -432,6 +434,25 @@ class MapModel:
         self.warp = warp
         return warp
 
+    def reweight(self, warp, a):
+        """Raises the wrong-country weight of the countries the warp still draws worst, so that
+        the last stage evens out the drop accuracy between countries."""
+        bx, _dbx, by, _dby = warp.bases(self.xs, self.ys)
+        dX = by @ warp.cx @ bx.T
+        dY = by @ warp.cy @ bx.T
+        gi = np.round((self.sx - self.xs[0]) / GRID).astype(int)
+        gj = np.round((self.sy - self.ys[0]) / GRID).astype(int)
+        qx, qy = self.apply_affine(a, self.sx + dX[gj, gi], self.sy + dY[gj, gi])
+        drawn = nearest(self.base_opt, qx, qy)
+        for v in self.sdf:
+            area = int((drawn == v).sum())
+            if area == 0:
+                continue
+            acc = int(((drawn == v) & (self.st == v)).sum()) / area
+            self.acc_w[v] = ACC_WEIGHT * float(np.clip((REWEIGHT_GOAL / acc) ** 6, 1.0, 4.0))
+            if self.acc_w[v] > ACC_WEIGHT:
+                log(f"  {self.tables['countries'][v - 1]['name']}: accuracy {100 * acc:.1f} %, weight x{self.acc_w[v] / ACC_WEIGHT:.1f}")
+
     # ------------------------------------------------------------ drawing
     def pull_back(self, width, height, warp=None):
         """Projected (hi raster) positions of the pixel centres of a width x height picture."""
@@ -495,6 +516,7 @@ class Placement:
 
 GROW_SHARE = 0.12  # a small country may be thickened by this share of its size
 MIN_SIZE = 0.85    # and drawn no smaller than this share of the warped map's scale there
+REWEIGHT_GOAL = 0.92  # countries drawn less accurately than this get a higher weight at the end
 
 
 def fit_overlays(model, warp, width, height):
