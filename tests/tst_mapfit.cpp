@@ -17,7 +17,7 @@ namespace {
 // Floors a little below what the generator achieves (tools/map/make-map.sh prints the figures).
 constexpr double kCoverageFloor = 0.92;         // rectangle area lying on its own country
 constexpr double kAccuracyFloor = 0.88;         // drawn area judged right, all countries
-constexpr double kCountryAccuracyFloor = 0.79;  // drawn area judged right, each country
+constexpr double kCountryAccuracyFloor = 0.81;  // drawn area judged right, each country
 constexpr double kFalseWrongCeiling = 0.12;     // drawn area judged against another country
 constexpr int kSlotReachTwips = 150;            // 10 logical pixels
 

@@ -348,7 +348,7 @@ class MapModel:
             g[:-1, :-1] += gm
             return e, g
 
-        for tau, reweight in ((2.0, False), (1.0, False), (0.5, False), (0.5, True)):
+        for tau, reweight in ((2.0, False), (1.0, False), (0.5, False), (0.5, True), (0.5, True)):
             if reweight:
                 self.reweight(warp, a)
             def f(theta):
@@ -449,7 +449,7 @@ class MapModel:
             if area == 0:
                 continue
             acc = int(((drawn == v) & (self.st == v)).sum()) / area
-            self.acc_w[v] = ACC_WEIGHT * float(np.clip((REWEIGHT_GOAL / acc) ** 6, 1.0, 4.0))
+            self.acc_w[v] = float(np.clip(self.acc_w[v] * (REWEIGHT_GOAL / acc) ** 6, ACC_WEIGHT, 6 * ACC_WEIGHT))
             if self.acc_w[v] > ACC_WEIGHT:
                 log(f"  {self.tables['countries'][v - 1]['name']}: accuracy {100 * acc:.1f} %, weight x{self.acc_w[v] / ACC_WEIGHT:.1f}")
 
@@ -689,7 +689,7 @@ def draw_overlay(img, tables):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--warp-seconds", type=float, default=240)
+    ap.add_argument("--warp-seconds", type=float, default=300)
     ap.add_argument("--no-warp", action="store_true")
     ap.add_argument("--no-overlays", action="store_true")
     args = ap.parse_args()
