@@ -17,10 +17,12 @@ packages=(
     pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools desktop-file-utils
 )
 
-# The asset generator (tools/art/make-art.sh): drawing, synthesising and encoding the
-# sounds, and measuring them as the game's media stack decodes them.
+# The asset generators (tools/generate-assets.sh): drawing, synthesising and encoding the
+# sounds, and measuring them as the game's media stack decodes them (tools/art); fitting
+# and drawing the map with the system's /usr/bin/python3 (tools/map).
 art_packages=(python3 python3-pil python3-numpy sox libsox-fmt-base ffmpeg
-              gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig)
+              gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig
+              python3-scipy python3-shapely)
 
 install_missing() {
     local missing=() p
