@@ -73,7 +73,7 @@ QString checkStyleSheet(const QByteArray &bytes)
     if (bytes.size() > kMaxSkinBytes)
         invalidSkin();
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
+    QString text = utf8.decode(bytes);
     if (utf8.hasError() || text.contains(QChar(0)))
         invalidSkin();
 

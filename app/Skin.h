@@ -49,7 +49,7 @@ void ApplySkin(const QString &appFolder, SkinnedWindow &window, SkinControl &ski
                const std::function<bool(const QFileInfo &)> &isListed);
 
 // The largest skin file the program reads; anything larger is not a skin.
-constexpr qint64 kMaxSkinBytes = 256 * 1024;
+constexpr qint64 kMaxSkinBytes = qint64{256} * 1024;
 
 // Checks that the bytes of a skin file are a usable style sheet and answers its text; throws
 // Failure("Invalid skin file") when they are not: not UTF-8 text, a NUL character, a comment

@@ -64,7 +64,8 @@ bool ItemListReader::fill()
 {
     if (m_pos < m_buffer.size())
         return true;
-    m_buffer = m_device->read(kChunkBytes);
+    m_buffer = m_device->read(std::min(kChunkBytes, kMaxFileBytes - m_bytesRead));
+    m_bytesRead += m_buffer.size();
     m_pos = 0;
     return !m_buffer.isEmpty();
 }

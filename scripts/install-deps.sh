@@ -15,6 +15,8 @@ packages=(
     # with a null sink, the tools that drive and watch the game, and the package checks
     xvfb xauth xdotool x11-utils x11-apps xclip openbox wmctrl imagemagick
     pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools desktop-file-utils
+    # static analysis (scripts/lint.sh reads the build's compile commands with python3)
+    clang-tidy
 )
 
 # The asset generators (tools/generate-assets.sh): drawing, synthesising and encoding the

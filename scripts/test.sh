@@ -5,3 +5,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (the
+# "asan" preset, in build-asan/). MAPVALE_SANITIZE=0 skips it.
+if [ "${MAPVALE_SANITIZE:-1}" = 1 ]; then
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan
+    ctest --preset asan
+fi

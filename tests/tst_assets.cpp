@@ -31,7 +31,7 @@ static QString asset(const QString &name)
 static QImage readImage(const QString &path, const QByteArray &format = {})
 {
     QImageReader reader(path, format);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         qWarning() << path << reader.errorString();
     return image;

@@ -74,7 +74,7 @@ QByteArray iconBitmap(int w, int h, int bpp, bool withAlpha = false)
                 row[x] = char(index);
             else {
                 const int n = bpp / 8;
-                row[x * n] = char(qBlue(c));
+                row[qsizetype(x) * n] = char(qBlue(c));
                 row[x * n + 1] = char(qGreen(c));
                 row[x * n + 2] = char(qRed(c));
                 if (n == 4)

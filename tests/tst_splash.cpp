@@ -27,7 +27,7 @@ struct SplashRun {
     std::optional<QString> failure;
 
     SplashRun(const QString &appFolder, UserSettings &settings, bool developmentRun = false,
-              std::function<void(Splash &)> duringWait = {})
+              const std::function<void(Splash &)> &duringWait = {})
     {
         routine = std::make_unique<SplashRoutine>(
             appFolder, settings, screen,
@@ -97,7 +97,7 @@ void TestSplash::initTestCase()
 QString TestSplash::folderWithPicture(QSize size)
 {
     static int n = 0;
-    const QString folder = m_dir.filePath(QString::number(++n));
+    QString folder = m_dir.filePath(QString::number(++n));
     testfiles::writePicture(folder + QStringLiteral("/Splash/picture.png"), size);
     return folder;
 }

@@ -110,6 +110,8 @@ QImage decodeIconBitmap(const QByteArray &b)
         return {};
 
     const auto *data = reinterpret_cast<const uchar *>(b.constData());
+    if (!data)
+        return {};  // never so for the non-empty bytes checked above
     bool anyAlpha = false;
     if (bpp == 32) {
         for (int y = 0; y < height && !anyAlpha; ++y) {
@@ -120,6 +122,8 @@ QImage decodeIconBitmap(const QByteArray &b)
     }
 
     QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};  // no memory for it
     for (int y = 0; y < height; ++y) {
         // Rows are stored from the bottom up.
         const uchar *row = data + colourAt + colourStride * (height - 1 - y);
@@ -129,10 +133,10 @@ QImage decodeIconBitmap(const QByteArray &b)
             const bool masked = mask && bitsAt(mask, x, 1);
             QRgb colour;
             if (bpp == 32) {
-                const uchar *p = row + x * 4;
+                const uchar *p = row + qsizetype(x) * 4;
                 colour = qRgba(p[2], p[1], p[0], anyAlpha ? p[3] : (masked ? 0 : 255));
             } else if (bpp == 24) {
-                const uchar *p = row + x * 3;
+                const uchar *p = row + qsizetype(x) * 3;
                 colour = masked ? qRgba(0, 0, 0, 0) : qRgb(p[2], p[1], p[0]);
             } else {
                 const int index = bitsAt(row, x, bpp);
@@ -195,7 +199,7 @@ CursorPicture readCursorFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(QString::fromLatin1(failure::kPermissionDenied));
     // No cursor comes near this size; a larger file is not read into memory whole.
-    constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+    constexpr qint64 kMaxBytes = qint64{4} * 1024 * 1024;
     if (file.size() > kMaxBytes)
         throw invalidPicture();
     return decodeCursor(file.readAll());

@@ -1,10 +1,9 @@
 #include "ui/Splash.h"
 
-#include "board/Guard.h"
+#include "app/ImageLimits.h"
 #include "ui/WidgetPlacement.h"
 
 #include <QCheckBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -121,11 +120,9 @@ void SplashRoutine::SplashShow()
     if (!FileExists(picturePath))
         return;
 
-    // The picture is read before the window is built: one that cannot be read shows nothing.
-    QImageReader reader(picturePath);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw Failure(QString::fromLatin1(failure::kInvalidPicture));
+    // The picture is read before the window is built: one that cannot be read, or is too
+    // large to show, shows nothing.
+    const QImage image = imagelimits::readBoundedPicture(picturePath);
 
     if (!m_window)
         m_window = std::make_unique<Splash>(m_settings);

@@ -1,0 +1,102 @@
+// Fuzz target: the other files the program takes from beside its executable. The first byte
+// of the input chooses the reader, the rest is the file:
+//   0 (and any byte not listed): the cursor file HAND-M.CUR, its header, hotspot and picture;
+//   1: the skin file x/o.cjs, checked and, once accepted, used as the window's style sheet;
+//   2: the splash picture, read through the bounded picture reader.
+// A reader may refuse the bytes with a Failure; anything else that goes wrong, or a result
+// that breaks its promises, aborts.
+
+#include "app/ImageLimits.h"
+#include "app/Skin.h"
+#include "board/Guard.h"
+#include "ui/CursorFile.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QLabel>
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void broken(const char *what)
+{
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
+
+// The style sheet needs an application; it lives for the whole run, like the program's.
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_outside";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+void cursorFile(const QByteArray &bytes)
+{
+    try {
+        const CursorPicture cursor = decodeCursor(bytes);
+        if (cursor.image.isNull())
+            broken("a cursor without a picture");
+        if (!cursor.image.rect().contains(cursor.hotspot))
+            broken("a cursor hotspot outside its picture");
+    } catch (const Failure &) {
+    }
+}
+
+void skinFile(const QByteArray &bytes)
+{
+    QString sheet;
+    try {
+        sheet = checkStyleSheet(bytes);
+    } catch (const Failure &) {
+        return;
+    }
+    if (bytes.size() > kMaxSkinBytes)
+        broken("a skin file over the size bound accepted");
+    application();
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Algeria"), &window);
+    window.setStyleSheet(sheet);
+    window.ensurePolished();
+    label->ensurePolished();
+}
+
+void splashPicture(const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        const QImage image = imagelimits::readBoundedPicture(&buffer);
+        if (!imagelimits::sizeAllowed(image.size()))
+            broken("a picture over the size bound read");
+    } catch (const Failure &) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    switch (data[0]) {
+    case 1: skinFile(bytes); break;
+    case 2: splashPicture(bytes); break;
+    default: cursorFile(bytes); break;
+    }
+    return 0;
+}

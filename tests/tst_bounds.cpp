@@ -1,0 +1,177 @@
+#include "app/ImageLimits.h"
+#include "board/Guard.h"
+#include "board/ItemList.h"
+#include "fakes/StartUpFakes.h"
+#include "ui/Splash.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+// Hostile files cost bounded memory and time: the item list is read only up to a bound,
+// and a picture too large to show is refused from its header, before it is decoded.
+class TestBounds : public QObject {
+    Q_OBJECT
+
+    static QStringList readAll(ItemListReader &reader)
+    {
+        reader.open();
+        QStringList lines;
+        while (!reader.atEnd())
+            lines << reader.readLine();
+        return lines;
+    }
+
+    // The 54-byte header of a 24-bit BMP file announcing a picture of the given size, with
+    // no pixels after it.
+    static QByteArray bmpHeader(qint32 width, qint32 height)
+    {
+        QByteArray h(54, '\0');
+        auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, h.data() + at); };
+        auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, h.data() + at); };
+        h[0] = 'B';
+        h[1] = 'M';
+        put32(2, 54 + quint32(width) * 3 * quint32(height));  // the size the file claims
+        put32(10, 54);                                         // where the pixels start
+        put32(14, 40);                                         // BITMAPINFOHEADER
+        put32(18, quint32(width));
+        put32(22, quint32(height));
+        put16(26, 1);   // planes
+        put16(28, 24);  // bits per pixel
+        return h;
+    }
+
+    static QString readOutcome(QIODevice *device)
+    {
+        try {
+            const QImage image = imagelimits::readBoundedPicture(device);
+            return QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+        } catch (const Failure &f) {
+            return f.description();
+        }
+    }
+
+private slots:
+    // Lines before the bound are all read; what lies past it is never read.
+    void itemListIsReadUpToItsBound()
+    {
+        QByteArray bytes(ItemListReader::kMaxFileBytes - 6, 'x');
+        bytes += "\r\nMali\r\nChad";  // "Mali" ends exactly at the bound
+        ItemListReader reader(bytes);
+        const QStringList lines = readAll(reader);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].size(), ItemListReader::kMaxLineBytes);
+        QCOMPARE(lines[1], QStringLiteral("Mali"));
+    }
+
+    // An item list that never ends is read up to the bound and then seen as ended.
+    void endlessItemListEnds()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
+        ItemListReader reader(QStringLiteral("/dev/zero"));
+        const QStringList lines = readAll(reader);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0], QString(ItemListReader::kMaxLineBytes, QChar(0)));
+    }
+
+    // The sizes a picture may have: positive, within the side and pixel bounds.
+    void pictureSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("shipped splash") << QSize(300, 200) << true;
+        QTest::newRow("widest allowed") << QSize(imagelimits::kMaxSide, 100) << true;
+        QTest::newRow("one pixel too wide") << QSize(imagelimits::kMaxSide + 1, 100) << false;
+        QTest::newRow("one pixel too high") << QSize(100, imagelimits::kMaxSide + 1) << false;
+        QTest::newRow("6000 by 4000") << QSize(6000, 4000) << true;
+        QTest::newRow("6000 by 4001: too many pixels") << QSize(6000, 4001) << false;
+        QTest::newRow("empty") << QSize(0, 0) << false;
+        QTest::newRow("negative") << QSize(-5, 10) << false;
+        QTest::newRow("side bound squared") << QSize(imagelimits::kMaxSide, imagelimits::kMaxSide) << false;
+    }
+    void pictureSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, allowed);
+        QCOMPARE(imagelimits::sizeAllowed(size), allowed);
+    }
+
+    // A picture is refused by what its header announces, before anything is decoded; one
+    // within bounds is read; what is no picture at all is an invalid picture.
+    void picturesAreReadWithinBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("BMP announcing 30000 x 30000") << bmpHeader(30000, 30000) << "Invalid picture";
+        QTest::newRow("BMP announcing 9000 x 1") << bmpHeader(9000, 1) << "Invalid picture";
+        QTest::newRow("not a picture") << QByteArray("Algeria\r\nAngola\r\n") << "Invalid picture";
+        QTest::newRow("nothing") << QByteArray() << "Invalid picture";
+
+        QImage small(300, 200, QImage::Format_RGB32);
+        small.fill(Qt::white);
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(small.save(&out, "PNG"));
+        QTest::newRow("300 x 200 PNG") << png << "300x200";
+
+        QImage large(6000, 4000, QImage::Format_Mono);  // within the bounds, cheap to make
+        large.fill(0);
+        QByteArray largePng;
+        QBuffer largeOut(&largePng);
+        largeOut.open(QIODevice::WriteOnly);
+        QVERIFY(large.save(&largeOut, "PNG"));
+        QTest::newRow("6000 x 4000 PNG") << largePng << "6000x4000";
+    }
+    void picturesAreReadWithinBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, outcome);
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        QCOMPARE(readOutcome(&in), outcome);
+    }
+
+    // A splash picture Qt could read but too large to show is refused like an unreadable
+    // one: no window, no wait.
+    void splashTooLargeToShowShowsNothing_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("9000 by 2: too wide") << QSize(9000, 2) << false;
+        QTest::newRow("8000 by 2: shown") << QSize(8000, 2) << true;
+    }
+    void splashTooLargeToShowShowsNothing()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        testfiles::writePicture(dir.filePath(QStringLiteral("Splash/a.bmp")), size, "BMP");
+        FakeSettings settings;
+        FakeScreen screen;
+        bool waited = false;
+        SplashRoutine routine(dir.path(), settings, screen, [&](double) { waited = true; }, false);
+        QString failure;
+        try {
+            routine.SplashShow();
+        } catch (const Failure &f) {
+            failure = f.description();
+        }
+        QCOMPARE(waited, shown);
+        QCOMPARE(routine.window() != nullptr, shown);
+        QCOMPARE(failure, shown ? QString() : QStringLiteral("Invalid picture"));
+    }
+
+    void missingPictureIsInvalid()
+    {
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(Failure, imagelimits::readBoundedPicture(dir.filePath(QStringLiteral("none.png"))));
+    }
+};
+
+QTEST_MAIN(TestBounds)
+#include "tst_bounds.moc"
