@@ -27,7 +27,7 @@ std::vector<int> ownerMap()
     QHash<QString, int> slotOf;
     for (const Country &c : kCountries)
         slotOf.insert(c.name.toString(), c.slot);
-    std::vector<int> owner(kWidth * kHeight, -1);
+    std::vector<int> owner(std::size_t(kWidth) * kHeight, -1);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const TwipsPoint p{x * kTwipsPerPixel + kTwipsPerPixel / 2,
