@@ -11,18 +11,20 @@ packages=(
     # (without plugins-base the media player cannot even be created)
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
-    # testing: the real program played under a virtual X server
-    xvfb xdotool
-    # the start-up bench reads window geometries with xwininfo
-    x11-utils
-    # testing: static analysis (scripts/lint.sh reads the build's compile commands with python3)
-    clang-tidy python3
+    # end-to-end tests and benches (the start-up bench reads window geometries with xwininfo): a virtual display with a window manager, a sound server
+    # with a null sink, the tools that drive and watch the game, and the package checks
+    xvfb xauth xdotool x11-utils x11-apps xclip openbox wmctrl imagemagick
+    pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools desktop-file-utils
+    # static analysis (scripts/lint.sh reads the build's compile commands with python3)
+    clang-tidy
 )
 
-# The asset generator (tools/art/make-art.sh): drawing, synthesising and encoding the
-# sounds, and measuring them as the game's media stack decodes them.
+# The asset generators (tools/generate-assets.sh): drawing, synthesising and encoding the
+# sounds, and measuring them as the game's media stack decodes them (tools/art); fitting
+# and drawing the map with the system's /usr/bin/python3 (tools/map).
 art_packages=(python3 python3-pil python3-numpy sox libsox-fmt-base ffmpeg
-              gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig)
+              gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig
+              python3-scipy python3-shapely)
 
 install_missing() {
     local missing=() p

@@ -151,6 +151,7 @@ private slots:
     void drag_moveRepaintsOnlyTheOldAndNewPicture();
     void drag_pressOnAPlacedNameStartsNothing();
     void drag_endsWhenTheButtonCameUpUnseen();
+    void sound_isMadeReadyByTheFirstDragNotByShowing();
 
     void game_fullMapShowsTheCompletionBoxThenAFreshBoard();
     void restart_midGameSendsEveryNameBack();
@@ -523,6 +524,19 @@ void TestForm1::drag_endsWhenTheButtonCameUpUnseen()
 
     drag(&form, poolPoint(3), target);
     QCOMPARE(board.placedCount(), 1);
+}
+
+// The sound output costs memory: showing the window leaves it unmade; the first press on a
+// name makes it ready before that name can be dropped.
+void TestForm1::sound_isMadeReadyByTheFirstDragNotByShowing()
+{
+    Form1 &form = m_game->form;
+    QTest::qWait(50);
+    QCOMPARE(m_game->sound.prepared, 0);
+    QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
+    QCOMPARE(m_game->sound.prepared, 1);
+    QVERIFY(m_game->sound.played.isEmpty());
+    QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
 }
 
 void TestForm1::game_fullMapShowsTheCompletionBoxThenAFreshBoard()

@@ -76,6 +76,8 @@ private slots:
     void play_afterAMissingFileStillPlaysTheNextToItsEnd();
     void play_runsToTheEndOnceWithoutAnySoundDevice();
     void play_neverWaitsForABusyPlayerAndPlaysTheLatest();
+    void play_sameFileAgainAfterItsEndLoadsItAfresh();
+    void play_sameFileAgainWhilePlayingStartsItOver();
 };
 
 void TestSoundPlayer::prepare_makesOnePlayerAtTheGameVolume()
@@ -152,6 +154,84 @@ void TestSoundPlayer::play_neverWaitsForABusyPlayerAndPlaysTheLatest()
     holder.join();
     QCOMPARE(seen.available(), 1);  // nothing was played while the player was held
     QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(QStringLiteral("/nowhere/sounds/wrong.wma")));
+}
+
+// What the media player went through, noted on its own thread as it happens.
+class PlayerLog {
+public:
+    void watch(MediaSoundPlayer &sound)
+    {
+        sound.inspect([this](QMediaPlayer &p) {
+            QObject::connect(&p, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
+                QMutexLocker lock(&m_mutex);
+                m_statuses.append(s);
+            });
+            QObject::connect(&p, &QMediaPlayer::playbackStateChanged, [this](QMediaPlayer::PlaybackState s) {
+                QMutexLocker lock(&m_mutex);
+                if (s == QMediaPlayer::PlayingState)
+                    ++m_starts;
+            });
+        });
+    }
+    int count(QMediaPlayer::MediaStatus status)
+    {
+        QMutexLocker lock(&m_mutex);
+        return int(m_statuses.count(status));
+    }
+    int starts()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_starts;
+    }
+
+private:
+    QMutex m_mutex;
+    QList<QMediaPlayer::MediaStatus> m_statuses;
+    int m_starts = 0;
+};
+
+// The same sound three times in a row, each after the last has ended (a run of right drops):
+// each time the file is loaded anew and played from its start to its end. Replaying the ended
+// stream of the same file, which the back end does when the file is merely set again, goes
+// silent every few plays with a sound server, though the player reports it as played.
+void TestSoundPlayer::play_sameFileAgainAfterItsEndLoadsItAfresh()
+{
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("correct.wma"));
+    QVERIFY(writeWave(wave, 1600));
+    PlayerLog log;
+    MediaSoundPlayer sound;
+    sound.prepare();
+    log.watch(sound);
+    for (int i = 1; i <= 3; ++i) {
+        sound.play(wave);
+        QTRY_COMPARE(log.count(QMediaPlayer::EndOfMedia), i);
+        QCOMPARE(log.count(QMediaPlayer::LoadingMedia), i);
+        QCOMPARE(log.starts(), i);
+    }
+    QCOMPARE(stateOf(sound).source, QUrl::fromLocalFile(wave));
+}
+
+// Two drops in quick succession with the same sound: the second starts it over from the
+// beginning at once instead of being lost in the one still playing.
+void TestSoundPlayer::play_sameFileAgainWhilePlayingStartsItOver()
+{
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("wrong.wma"));
+    QVERIFY(writeWave(wave, 16000));  // two seconds: still playing when asked again
+    PlayerLog log;
+    MediaSoundPlayer sound;
+    sound.prepare();
+    log.watch(sound);
+    sound.play(wave);
+    QTRY_COMPARE(log.starts(), 1);
+    sound.play(wave);
+    QTRY_COMPARE(log.starts(), 2);
+    QCOMPARE(log.count(QMediaPlayer::LoadingMedia), 2);
+    qint64 position = -1;
+    sound.inspect([&](QMediaPlayer &p) { position = p.position(); });
+    QVERIFY2(position < 1000, qPrintable(QString::number(position)));  // from the start again
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QMediaPlayer::EndOfMedia), 1, 10000);  // played once to its end
 }
 
 QTEST_MAIN(TestSoundPlayer)

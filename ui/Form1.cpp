@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cmath>
 
@@ -302,11 +301,6 @@ void Form1::paintEvent(QPaintEvent *event)
         paintPool(p, area);
         paintDragPicture(p);
     }
-    if (!m_soundPrepared) {
-        // The window is on the screen: now the sound output can be made ready.
-        m_soundPrepared = true;
-        QTimer::singleShot(0, this, [this] { m_sound.prepare(); });
-    }
 }
 
 void Form1::paintSlots(QPainter &p, const QRect &area)
@@ -424,6 +418,9 @@ void Form1::startDrag(int label, const QPointF &pointer)
     const QRectF labelRect = toPixels(content::poolLabelRect(label));
     m_drag = Drag{label, pointer - labelRect.topLeft(), pointer};
     update(dragPictureRectAt(*m_drag).adjusted(-2, -2, 2, 2));
+    // The sound output costs memory and a moment to make, and no sound comes before the
+    // first drop: it is made ready, on its own thread, while the first name is dragged.
+    m_sound.prepare();
 }
 
 // Only the old and the new place of the drag picture are drawn again.

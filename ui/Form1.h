@@ -136,6 +136,5 @@ private:
     int m_mousePointer = kDefaultPointer;
 
     std::optional<Drag> m_drag;
-    bool m_soundPrepared = false;
     bool m_unloading = false;
 };

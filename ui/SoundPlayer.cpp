@@ -61,7 +61,14 @@ void MediaSoundPlayer::playPending()
         path = m_pending;
         m_scheduled = false;
     }
+    // Every sound is a fresh load of its file. The media back end keeps the stream of the last
+    // sound after it has ended; setting the same file again changes nothing, and playing that
+    // ended stream once more rewinds it and runs it to its end, yet every few times not a
+    // sample of it reaches the sound server. Emptying the source first drops that stream, so
+    // the same file asked for twice in a row is heard twice, and a sound still playing is cut
+    // off at once.
     m_player->stop();
+    m_player->setSource(QUrl());
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
 }

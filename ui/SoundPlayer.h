@@ -19,7 +19,7 @@ public:
     virtual ~SoundPlayer() = default;
     virtual void play(const QString &path) = 0;
     // Gets ready to play, so that the first sound is not held up by setting up the audio
-    // output. Called once the window is on the screen; playing works without it.
+    // output. Called when a name starts to be dragged; playing works without it.
     virtual void prepare() {}
 };
 

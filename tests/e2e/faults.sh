@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Starts the installed program once per row of docs/fault-matrix.md, with the files beside
+# it prepared as the row says, and checks the outcome the row gives: the window appears in
+# time, exactly as many "Application Error" reports appear as the row lists, each closing
+# with Return, the splash shows only where expected, the program survives and ends on
+# Exit, and it writes nothing but the setting. Rows marked "FAILING: reason" run with their
+# failures reported as known; other rows whose status is not "checked" are listed with their
+# reason and not run.
+# Run a single case with: CASES="items-49 cursor-corrupt" bash tests/e2e/faults.sh
+source "$(dirname "$0")/lib.sh"
+MATRIX=$E2E_SOURCE/docs/fault-matrix.md
+# A row whose status reads "FAILING: reason" runs, but its failures count as known.
+ROW_KNOWN=""
+known_failing() { [ -n "$ROW_KNOWN" ] && echo "$ROW_KNOWN"; }
+[ -f "$MATRIX" ] || die "no $MATRIX"
+e2e_setup
+
+# 48 names in slot order, as the shipped item list has them, without line ends.
+names() { tr -d '\r' <"$E2E_APPDIR/items.txt" | head -48; }
+random_bytes() { python3 -c "import random,sys; random.seed($2); sys.stdout.buffer.write(random.randbytes($1))"; }
+crlf() { sed 's/$/\r/'; }
+
+# ----------------------------------------------------------------- preparations
+# Each prep_<case> works on $APP (a copy of the installed program folder) and $HOME_DIR, and
+# may set EXPECT_SPLASH, SHOW_AGAIN (the stored setting, "-" for none) and E2E_LAUNCH_ENV.
+prep_items-missing() { rm "$APP/items.txt"; }
+prep_items-empty() { : >"$APP/items.txt"; }
+prep_items-lf-only() { names >"$APP/items.txt.new"; mv "$APP/items.txt.new" "$APP/items.txt"; }
+prep_items-bom() { { printf '\xef\xbb\xbf'; names | crlf; } >"$APP/items.txt.new"; mv "$APP/items.txt.new" "$APP/items.txt"; }
+prep_items-47() { names | head -47 | crlf >"$APP/items.txt.new"; mv "$APP/items.txt.new" "$APP/items.txt"; }
+prep_items-49() { { names; echo Atlantis; } | crlf >"$APP/items.txt.new"; mv "$APP/items.txt.new" "$APP/items.txt"; }
+prep_items-10000() {
+    { names; seq 1 9952 | sed 's/^/Extra line /'; } | crlf >"$APP/items.txt.new"
+    mv "$APP/items.txt.new" "$APP/items.txt"
+}
+prep_items-binary() {
+    python3 - "$APP/items.txt" <<'EOF'
+import random, re, sys
+# Random bytes from a fixed seed, drawn again until no line among the first 49 is empty and
+# the 49th holds no comma, so that the expected reports are exactly those of a 49th line.
+seed = 7
+while True:
+    random.seed(seed)
+    data = random.randbytes(64 * 1024)
+    lines = re.split(rb"\r\n|\r", data)
+    if len(lines) > 49 and all(lines[:49]) and b"," not in lines[48]:
+        break
+    seed += 1
+open(sys.argv[1], "wb").write(data)
+EOF
+}
+prep_items-10mb-line() { head -c 10485760 /dev/zero | tr '\0' 'A' >"$APP/items.txt"; }
+prep_map-missing() { rm -f "$APP/map.png"; }
+prep_map-corrupt() { random_bytes 40000 11 >"$APP/map.png"; }
+prep_panel-missing() { rm -f "$APP/panel.png"; }
+prep_panel-corrupt() { random_bytes 4000 12 >"$APP/panel.png"; }
+prep_pushpin-missing() { rm -f "$APP/pushpin.png"; }
+prep_pushpin-corrupt() { random_bytes 2000 13 >"$APP/pushpin.png"; }
+prep_splash-missing() { rm -rf "$APP/Splash"; mkdir "$APP/Splash"; SHOW_AGAIN=-; }
+prep_splash-corrupt() {
+    rm -rf "$APP/Splash"; mkdir "$APP/Splash"
+    random_bytes 30000 14 >"$APP/Splash/splash.png"; SHOW_AGAIN=-
+}
+prep_cursor-corrupt() { random_bytes 766 15 >"$APP/HAND-M.CUR"; }
+prep_skin-broken() { mkdir -p "$APP/x"; random_bytes 5000 16 >"$APP/x/o.cjs"; }
+prep_sounds-missing() { rm -rf "$APP/sounds"; }
+prep_showagain-empty() { SHOW_AGAIN=""; }
+prep_showagain-abc() { SHOW_AGAIN=abc; }
+prep_showagain-2() { SHOW_AGAIN=2; }
+prep_no-sound-server() {
+    mkdir -p -m 700 "$CASE/no-run"
+    printf 'autospawn = no\n' >"$CASE/client.conf"
+    E2E_LAUNCH_ENV=(XDG_RUNTIME_DIR="$CASE/no-run" PULSE_SERVER="unix:$CASE/no-run/none"
+                    PULSE_CLIENTCONFIG="$CASE/client.conf")
+}
+prep_settings-unwritable() {
+    # A settings folder below a plain file can be neither made nor written, even by root.
+    : >"$CASE/blocked"
+    E2E_LAUNCH_ENV=(XDG_CONFIG_HOME="$CASE/blocked/config")
+    SHOW_AGAIN=-
+    EXPECT_SPLASH=yes
+}
+
+# ----------------------------------------------------------------- during start-up
+# settings-unwritable: the player ticks "Hide this at next startup" while the splash shows.
+during_settings-unwritable() {
+    local w size top
+    for _ in $(seq 60); do w=$(e2e_splash_window) && break; sleep 0.1; done
+    [ -n "${w:-}" ] || { fail "settings-unwritable: no splash to click"; return; }
+    read -r sx sy <<<"$(e2e_origin "$w")"
+    size=$(e2e_size "$w")
+    top=$(((${size#*x} * 15 - 395) / 15))
+    xdotool mousemove "$((sx + 48))" "$((sy + top + 12))" click 1
+    pass "settings-unwritable: clicked the splash's check box"
+}
+
+# ----------------------------------------------------------------- extra checks
+board_now() { e2e_shot "$E2E_WORK/now.xwd"; $PROBE board "$E2E_WORK/now.xwd" "$CASE/fresh.xwd" "$E2E_WORK/points.tsv"; }
+pool_all() {
+    local b p
+    b=$(board_now); p=${b#pool=}; p=${p%% *}
+    check "$ID: all 48 pool labels show a text" "$(printf '1%.0s' $(seq 48))" "$p"
+}
+drop_check() {  # drop_check K J placed|stays
+    local k=$1 j=$2 want=$3 b p s
+    e2e_drag "$(pool_x "$k")" "$(pool_y "$k")" "$(drop_x "$j")" "$(drop_y "$j")"
+    sleep 0.6
+    b=$(board_now); p=${b#pool=}; p=${p%% *}; s=${b#*slots=}; s=${s%% *}
+    if [ "$want" == placed ]; then
+        check "$ID: $(country_name "$k") dropped on $(country_name "$j") is placed" "0 1" "${p:k:1} ${s:k:1}"
+    else
+        check "$ID: name $k dropped on $(country_name "$j") stays in the pool" "1 0" "${p:k:1} ${s:k:1}"
+    fi
+    check "$ID: no message box after the drop" "" "$(e2e_windows 'Application Error'; e2e_windows SUCCESS)"
+}
+extra_items-missing() { pool_all; }
+extra_items-empty() { pool_all; }
+extra_items-lf-only() { pool_all; }
+extra_items-bom() { drop_check 0 0 stays; drop_check 1 1 placed; }
+extra_items-47() { pool_all; drop_check 47 47 stays; }
+extra_items-49() { drop_check 47 47 placed; }
+extra_items-10000() { drop_check 47 47 placed; }
+extra_map-missing() { drop_check 0 0 placed; }
+extra_pushpin-missing() { e2e_drag "$(pool_x 3)" "$(pool_y 3)" "$(pool_x 8)" "$(pool_y 8)"; drop_check 3 3 placed; }
+extra_pushpin-corrupt() { extra_pushpin-missing; }
+extra_sounds-missing() { drop_check 0 0 placed; drop_check 1 5 stays; }
+extra_no-sound-server() { drop_check 0 0 placed; drop_check 1 5 stays; }
+
+# ----------------------------------------------------------------- one case
+run_case() {
+    ID=$1 local_expected=$2
+    CASE=$E2E_WORK/cases/$ID
+    APP=$CASE/app HOME_DIR=$CASE/home
+    mkdir -p "$CASE"
+    cp -a "$E2E_APPDIR" "$APP"
+    SHOW_AGAIN=1 EXPECT_SPLASH=no
+    E2E_LAUNCH_ENV=()
+    "prep_$ID"
+    [ "$SHOW_AGAIN" == - ] || e2e_write_setting "$HOME_DIR/config" "$SHOW_AGAIN"
+    e2e_files "$APP" >"$CASE/app-before"
+    E2E_APP_HOME=$HOME_DIR
+    e2e_launch "$APP/mapvale" "$HOME_DIR"
+    declare -F "during_$ID" >/dev/null && "during_$ID"
+    local rc=0
+    e2e_collect_reports 60 1.5 || rc=$?
+    case $rc in
+        0) pass "$ID: the main window appeared" ;;
+        1) fail "$ID: no main window within 60 s" ;;
+        2) fail "$ID: the program ended before its window appeared (status $(wait "$E2E_APP_PID"; echo $?)): $(tail -2 "$HOME_DIR/program.log" | tr '\n' ' ')" ;;
+        3) fail "$ID: the program shows reports without end" ;;
+    esac
+    local want=0
+    [ "$local_expected" == none ] || want=$(tr ',' '\n' <<<"$local_expected" | grep -c '[0-9]')
+    check "$ID: the number of reports (steps $local_expected)" "$want" "$E2E_REPORT_COUNT"
+    if [ "$rc" -ne 0 ]; then
+        kill -9 "$E2E_APP_PID" 2>/dev/null || true
+        return
+    fi
+    local allowed=$((10000 + E2E_BOX_MS))
+    [ "$E2E_SAW_SPLASH" == yes ] && allowed=$((allowed + 5000))
+    if ((E2E_MAIN_MS <= allowed)); then
+        pass "$ID: window after ${E2E_MAIN_MS} ms (${E2E_BOX_MS} ms of them in reports)"
+    else
+        fail "$ID: window only after ${E2E_MAIN_MS} ms (${E2E_BOX_MS} ms of them in reports)"
+    fi
+    check "$ID: splash shown" "$EXPECT_SPLASH" "$E2E_SAW_SPLASH"
+    e2e_shot "$CASE/fresh.xwd"
+    declare -F "extra_$ID" >/dev/null && "extra_$ID"
+    e2e_alive && pass "$ID: still running" || fail "$ID: the program has died"
+    e2e_keep_screen "$ID"
+    read -r ex ey <<<"$(button_xy cmdExit)"
+    e2e_click "$ex" "$ey"
+    local gone=no
+    for _ in $(seq 30); do e2e_alive || { gone=yes; break; }; sleep 0.1; done
+    if [ "$gone" == yes ]; then
+        local status=0
+        wait "$E2E_APP_PID" || status=$?
+        check "$ID: Exit ends it with status 0" 0 "$status"
+    else
+        fail "$ID: still running 3 s after Exit"
+        kill -9 "$E2E_APP_PID" 2>/dev/null || true
+    fi
+    e2e_files "$APP" >"$CASE/app-after"
+    check "$ID: nothing written beside the program" "" "$(diff "$CASE/app-before" "$CASE/app-after" | grep '^[<>]' || true)"
+    check "$ID: nothing written in the home but the setting" "" "$(e2e_written "$HOME_DIR")"
+}
+
+# ----------------------------------------------------------------- the matrix
+rows=$(awk -F'|' '/^\| `/ {
+    id = $2; gsub(/[ `]/, "", id); rep = $4; gsub(/^ +| +$/, "", rep); st = $6; gsub(/^ +| +$/, "", st)
+    print id "\t" rep "\t" st }' "$MATRIX")
+[ -n "$rows" ] || die "no rows in $MATRIX"
+skipped=()
+while IFS=$'\t' read -r id expected status; do
+    if [ -n "${CASES:-}" ] && ! grep -qw -- "$id" <<<"$CASES"; then continue; fi
+    declare -F "prep_$id" >/dev/null || { [ "$status" != checked ] || fail "$id: no preparation for this row"; }
+    ROW_KNOWN=""
+    case $status in
+        checked) ;;
+        FAILING*) ROW_KNOWN=${status#FAILING}; ROW_KNOWN=${ROW_KNOWN#: } ;;
+        *) skipped+=("$id: $status"); continue ;;
+    esac
+    say "case $id (expected reports: $expected)"
+    run_case "$id" "$expected"
+done <<<"$rows"
+
+if ((${#skipped[@]})); then
+    say "rows not run, with their reasons:"
+    printf '    %s\n' "${skipped[@]}"
+fi
+e2e_finish
