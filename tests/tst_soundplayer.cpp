@@ -159,6 +159,9 @@ void TestSoundPlayer::play_neverWaitsForABusyPlayerAndPlaysTheLatest()
 // What the media player went through, noted on its own thread as it happens.
 class PlayerLog {
 public:
+    // The analyzer follows Qt's slot-object call with a null receiver and reports the
+    // lambdas' own captured this as null; Qt never calls them so.
+    // NOLINTBEGIN(clang-analyzer-core.CallAndMessage,clang-analyzer-core.NullDereference)
     void watch(MediaSoundPlayer &sound)
     {
         sound.inspect([this](QMediaPlayer &p) {
@@ -173,6 +176,7 @@ public:
             });
         });
     }
+    // NOLINTEND(clang-analyzer-core.CallAndMessage,clang-analyzer-core.NullDereference)
     int count(QMediaPlayer::MediaStatus status)
     {
         QMutexLocker lock(&m_mutex);
