@@ -14,25 +14,25 @@ namespace content {
 constexpr int kClientWidth = 14985;
 constexpr int kClientHeight = 10590;
 
-struct FontSpec {
+struct FontStyle {
     QStringView family;
     double pointSize;
     bool bold;
 };
 
-inline constexpr FontSpec kPanelHeadingFont{u"Arial", 8.25, true};
-inline constexpr FontSpec kPanelTextFont{u"Arial", 8.25, false};
-inline constexpr FontSpec kPoolFont{u"Arial", 11.25, true};
-inline constexpr FontSpec kButtonFont{u"Arial", 11.25, true};
-inline constexpr FontSpec kSlotFont{u"Arial Narrow", 8.25, false};  // bold once a name is placed
-inline constexpr FontSpec kWindowFont{u"Arial", 9.0, true};
+inline constexpr FontStyle kPanelHeadingFont{u"Arial", 8.25, true};
+inline constexpr FontStyle kPanelTextFont{u"Arial", 8.25, false};
+inline constexpr FontStyle kPoolFont{u"Arial", 11.25, true};
+inline constexpr FontStyle kButtonFont{u"Arial", 11.25, true};
+inline constexpr FontStyle kSlotFont{u"Arial Narrow", 8.25, false};  // bold once a name is placed
+inline constexpr FontStyle kWindowFont{u"Arial", 9.0, true};
 
 // A fixed text of the panel, drawn white on the blue strip, left-aligned.
 struct PanelText {
     QStringView name;
     QStringView text;
     TwipsRect rect;
-    FontSpec font;
+    FontStyle font;
 };
 
 inline constexpr std::array<PanelText, 3> kPanelTexts{{

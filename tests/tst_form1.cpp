@@ -17,7 +17,7 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(content::FontSpec)
+Q_DECLARE_METATYPE(content::FontStyle)
 
 using content::kCountries;
 using content::kCountryCount;
@@ -222,7 +222,7 @@ void TestForm1::window_elementsLieAtTheirDesignPlaces()
 
 void TestForm1::fonts_arialIsDrawnWithItsLookAlike_data()
 {
-    QTest::addColumn<content::FontSpec>("spec");
+    QTest::addColumn<content::FontStyle>("design");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixels");
@@ -238,11 +238,11 @@ void TestForm1::fonts_arialIsDrawnWithItsLookAlike_data()
 
 void TestForm1::fonts_arialIsDrawnWithItsLookAlike()
 {
-    QFETCH(content::FontSpec, spec);
+    QFETCH(content::FontStyle, design);
     QFETCH(bool, bold);
     QFETCH(QString, family);
     QFETCH(int, pixels);
-    const QFontInfo info(Form1::designFont(spec, bold));
+    const QFontInfo info(Form1::designFont(design, bold));
     QCOMPARE(info.family(), family);
     QCOMPARE(info.pixelSize(), pixels);
     QCOMPARE(info.bold(), bold);

@@ -33,18 +33,18 @@ void installFontSubstitutes()
     Q_UNUSED(installed);
 }
 
-QFont makeFont(const content::FontSpec &spec, bool bold)
+QFont makeFont(const content::FontStyle &design, bool bold)
 {
     installFontSubstitutes();
-    QFont font(spec.family.toString());
-    font.setPixelSize(int(std::lround(spec.pointSize * kPixelsPerPoint)));
+    QFont font(design.family.toString());
+    font.setPixelSize(int(std::lround(design.pointSize * kPixelsPerPoint)));
     font.setBold(bold);
     return font;
 }
 
-QFont makeFont(const content::FontSpec &spec)
+QFont makeFont(const content::FontStyle &design)
 {
-    return makeFont(spec, spec.bold);
+    return makeFont(design, design.bold);
 }
 
 // The panel's background when its picture is missing: a strip of blue shades, darker
@@ -130,9 +130,9 @@ Form1::Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent)
 
 Form1::~Form1() = default;
 
-QFont Form1::designFont(const content::FontSpec &spec, bool bold)
+QFont Form1::designFont(const content::FontStyle &design, bool bold)
 {
-    return makeFont(spec, bold);
+    return makeFont(design, bold);
 }
 
 void Form1::setBoard(Board *board)

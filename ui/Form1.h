@@ -70,7 +70,7 @@ public:
     static QRect toPixelRect(const content::TwipsRect &r);
     static content::TwipsPoint toTwips(const QPointF &pixel);
     // A font of the window's design, with the free look-alike standing in for Arial.
-    static QFont designFont(const content::FontSpec &spec, bool bold);
+    static QFont designFont(const content::FontStyle &design, bool bold);
     // The shown pool label at this point, the one on top where two overlap.
     std::optional<int> poolLabelAt(const QPointF &pixel) const;
 
