@@ -15,10 +15,10 @@ using namespace content;
 namespace {
 
 // Floors a little below what the generator achieves (tools/map/make-map.sh prints the figures).
-constexpr double kCoverageFloor = 0.92;         // rectangle area lying on its own country
-constexpr double kAccuracyFloor = 0.88;         // drawn area judged right, all countries
-constexpr double kCountryAccuracyFloor = 0.81;  // drawn area judged right, each country
-constexpr double kFalseWrongCeiling = 0.12;     // drawn area judged against another country
+constexpr double kCoverageFloor = 0.93;         // rectangle area lying on its own country
+constexpr double kAccuracyFloor = 0.92;         // drawn area judged right, all countries
+constexpr double kCountryAccuracyFloor = 0.88;  // drawn area judged right, each country
+constexpr double kFalseWrongCeiling = 0.05;     // drawn area judged against another country
 constexpr int kSlotReachTwips = 150;            // 10 logical pixels
 
 QString sourcePath(const char *relative)
@@ -249,9 +249,6 @@ void TestMapFit::answerSlotLiesOnItsCountry()
 {
     QFETCH(int, slot);
     const TwipsRect &r = kCountries[slot].slotRect;
-    // Tunisia's slot centre lies 157 Twips east of Tunisia's only rectangle, over the sea; the
-    // map would have to draw land outside every rectangle to reach it
-    QEXPECT_FAIL("Tunisia", "slot centre lies in the sea east of Tunisia's rectangle", Continue);
     const int cx = r.left + r.width / 2;
     const int cy = r.top + r.height / 2;
     bool reached = false;

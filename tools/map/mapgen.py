@@ -20,6 +20,7 @@ import scipy.ndimage as ndi
 import scipy.optimize as so
 from PIL import Image, ImageDraw
 
+import generalise
 import geodata
 import mapcontent
 
@@ -613,11 +614,16 @@ def fit_overlays(model, warp, width, height):
 
 # ---------------------------------------------------------------- pictures
 
-def colour_countries(lab, slot_count=48):
-    """Gives each country one of the palette colours, neighbours different (DSatur)."""
+def colour_countries(labs, slot_count=48):
+    """Gives each country one of the palette colours (DSatur), different from every country it
+    touches in any of the label rasters `labs`: the map before its last touches counts too, so
+    that countries a slit line now separates stay different and keep the colours they had."""
     adj = {v: set() for v in range(1, slot_count + 1)}
-    for a, b in ((lab[:, :-1], lab[:, 1:]), (lab[:-1, :], lab[1:, :]), (lab[:-1, :-1], lab[1:, 1:]),
-                 (lab[:-1, 1:], lab[1:, :-1])):
+    pairs = []
+    for lab in labs:
+        pairs += [(lab[:, :-1], lab[:, 1:]), (lab[:-1, :], lab[1:, :]), (lab[:-1, :-1], lab[1:, 1:]),
+                  (lab[:-1, 1:], lab[1:, :-1])]
+    for a, b in pairs:
         diff = (a != b) & (a >= 1) & (a <= slot_count) & (b >= 1) & (b <= slot_count)
         for x, y in set(zip(a[diff].tolist(), b[diff].tolist())):
             adj[x].add(y)
@@ -635,23 +641,26 @@ def colour_countries(lab, slot_count=48):
     return colour
 
 
-def draw_map(lab):
-    """The map picture from a label raster drawn at twice the output size."""
-    colour = colour_countries(lab)
+def draw_map(lab, untouched=None):
+    """The map picture from a label raster drawn at twice the output size (and the same raster
+    before the last touches, for the colours)."""
+    colour = colour_countries([lab] if untouched is None else [untouched, lab])
     lut = np.zeros((256, 3), np.uint8)
     lut[:] = SEA
     for v, c in colour.items():
         lut[v] = PALETTE[c]
     lut[geodata.OTHER_LAND] = OTHER
     lut[geodata.LAKE] = LAKE_BLUE
+    lut[generalise.BORDER] = BORDER
     rgb = lut[lab]
-    quiz = (lab >= 1) & (lab <= 48) | (lab == geodata.LAKE)
+    quiz = (lab >= 1) & (lab <= 48) | (lab == geodata.LAKE) | (lab == generalise.BORDER)
     edge = np.zeros(lab.shape, bool)
     edge_grey = np.zeros(lab.shape, bool)
     # a pixel lies on an edge when its right or lower neighbour differs; both get the line
     for a, b, sa, sb in ((lab[:, :-1], lab[:, 1:], np.s_[:, :-1], np.s_[:, 1:]),
                          (lab[:-1, :], lab[1:, :], np.s_[:-1, :], np.s_[1:, :])):
-        diff = a != b
+        # a slit drawn as border line needs no second line around it
+        diff = (a != b) & (a != generalise.BORDER) & (b != generalise.BORDER)
         dark = diff & ((quiz[sa]) | (quiz[sb]))
         grey = diff & ~dark
         for sl in (sa, sb):
@@ -687,11 +696,39 @@ def draw_overlay(img, tables):
     return Image.alpha_composite(over, layer).convert("RGB")
 
 
+def final_touches(model, lab):
+    """The local touches of generalise.py on the picture-sized label raster `lab`."""
+    tables = model.tables
+    height, width = lab.shape
+    xs, ys = mapcontent.pixel_centres(model.picture, width, height)
+    top = mapcontent.topmost_slot_grid(tables, xs, ys)
+    # the country end of each leader line, and two pixels around it, stays as it is
+    keep = np.zeros(lab.shape, bool)
+    for ln in tables["lines"]:
+        i, j = mapcontent.twips_to_pixel(model.picture, width, height, *ln["countryEnd"])
+        keep[max(j - 2, 0):j + 3, max(i - 2, 0):i + 3] = True
+    # a name written on the map must lie on its country or within 10 logical pixels of it
+    reach = []
+    for c in tables["countries"]:
+        if c["leaderLine"]:
+            continue
+        l, t, w, h = c["slotRect"]
+        i, j = mapcontent.twips_to_pixel(model.picture, width, height, l + w / 2, t + h / 2)
+        radius = (150 * width / model.picture[2] - 1, 150 * height / model.picture[3] - 1)
+        reach.append((c["slot"] + 1, i, j, radius))
+    whole = [model.slot_of[n] + 1 for n in OVERLAY]
+    t0 = time.time()
+    out = generalise.generalise(lab, top, keep, reach, whole)
+    log(f"final touches in {time.time() - t0:.1f} s: {int((out != lab).sum())} pixels changed")
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--warp-seconds", type=float, default=300)
     ap.add_argument("--no-warp", action="store_true")
     ap.add_argument("--no-overlays", action="store_true")
+    ap.add_argument("--no-touches", action="store_true", help="leave out the last local touches")
     args = ap.parse_args()
     root = mapcontent.ROOT
     model = MapModel()
@@ -712,9 +749,14 @@ def main():
     if not args.no_overlays:
         overlays = fit_overlays(model, warp, OUT_W, OUT_H)
     big = model.labels(2 * OUT_W, 2 * OUT_H, warp, overlays)
-    mask = model.labels(OUT_W, OUT_H, warp, overlays)
-    mask = np.where((mask >= 1) & (mask <= 48), mask, 0).astype(np.uint8)
-    img = draw_map(big)
+    lab = model.labels(OUT_W, OUT_H, warp, overlays)
+    untouched = big
+    if not args.no_touches:
+        touched = final_touches(model, lab)
+        big = generalise.refine(big, lab, touched)
+        lab = touched
+    mask = np.where((lab >= 1) & (lab <= 48), lab, 0).astype(np.uint8)
+    img = draw_map(big, untouched)
     (root / "assets").mkdir(exist_ok=True)
     (root / "tests" / "data").mkdir(parents=True, exist_ok=True)
     (root / "docs").mkdir(exist_ok=True)
