@@ -4,6 +4,17 @@
 #include <QFont>
 #include <QFontDatabase>
 
+void installArialSubstitutes()
+{
+    static const bool installed = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
+                                  QStringLiteral("Liberation Sans Narrow"));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 QStringList loadBundledFonts(const QString &appFolder)
 {
     QStringList families;
@@ -18,8 +29,6 @@ QStringList loadBundledFonts(const QString &appFolder)
                 families << family;
         }
     }
-    // Where Arial itself is installed it is used; elsewhere its metric twin stands in.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    installArialSubstitutes();
     return families;
 }

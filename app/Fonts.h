@@ -7,6 +7,10 @@
 // Liberation Sans and Liberation Sans Narrow, in the folder "fonts" beside the executable and
 // registers them at start-up, so that every name fits its place on any machine.
 //
+// Makes "Arial" and "Arial Narrow" fall back to the Liberation faces; where Arial itself is
+// installed it is used. Every window font is made through this, so it is safe to call often.
+void installArialSubstitutes();
+
 // Loads every .ttf file of <appFolder>/fonts into the application's font database and makes
 // "Arial" and "Arial Narrow" fall back to the Liberation faces. Needs a QGuiApplication.
 // Returns the families that were loaded; a missing folder or unreadable file loads nothing

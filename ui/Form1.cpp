@@ -1,5 +1,6 @@
 #include "ui/Form1.h"
 
+#include "app/Fonts.h"
 #include "content/WindowLayout.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SoundPlayer.h"
@@ -22,20 +23,9 @@ using content::TwipsRect;
 // 8.25 point is 11 pixels, 11.25 point is 15.
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
-void installFontSubstitutes()
-{
-    static const bool installed = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
-                                  QStringLiteral("Liberation Sans Narrow"));
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 QFont makeFont(const content::FontStyle &design, bool bold)
 {
-    installFontSubstitutes();
+    installArialSubstitutes();
     QFont font(design.family.toString());
     font.setPixelSize(int(std::lround(design.pointSize * kPixelsPerPoint)));
     font.setBold(bold);
