@@ -65,9 +65,9 @@ def merge_fragments(before, after, keep):
         old, _m = ndi.label(before == v)
         for k in np.nonzero(sizes < FRAGMENT)[0] + 1:
             piece = pieces == k
-            # a piece that was a whole part of the country before stays
-            whole = np.unique(old[piece])
-            if len(whole) == 1 and whole[0] > 0 and (old == whole[0]).sum() == piece.sum():
+            # a piece that was a part of its own before (an island) stays
+            parts = np.unique(old[piece])
+            if len(parts) == 1 and parts[0] > 0 and (old == parts[0]).sum() == piece.sum():
                 continue
             if (piece & keep).any():
                 continue
@@ -79,7 +79,8 @@ def merge_fragments(before, after, keep):
 
 
 def trim_coasts(lab, top, keep):
-    """Step 2."""
+    """Step 2: quiz land under no rectangle within COAST_REACH pixels of the sea becomes sea
+    (the lakes are not sea: their shores stay)."""
     sea = lab == 0
     near = ndi.distance_transform_edt(~sea) <= COAST_REACH
     out = lab.copy()
@@ -101,6 +102,7 @@ def draw_slits(lab, top, keep):
 
 
 def accuracy(lab, top):
+    """For every country: (pixels where a drop is judged against it, pixels drawn)."""
     acc = {}
     for v in range(1, 49):
         drawn = lab == v
