@@ -7,6 +7,7 @@ map to the Winkel tripel plane, where the label of the country there is read fro
 of the Natural Earth polygons. The affine map and then the warp are optimised so that the
 countries lie under their own drop rectangles; Madagascar and the small countries are then
 drawn above their neighbours, each moved and enlarged on its own to fill its rectangles.
+Last, generalise.py moves borders and coasts by a few pixels onto the rectangles' edges.
 
 Writes assets/map.png, tests/data/country-mask.png and docs/map-overlay.png, and prints the
 fit measures of the mask.
