@@ -1,7 +1,6 @@
 #include "app/FormLoad.h"
 #include "app/Fonts.h"
-#include "board/Board.h"
-#include "ui/Form1.h"
+#include "ui/GameWindow.h"
 #include "ui/MainStartUp.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SoundPlayer.h"
@@ -16,14 +15,11 @@ int main(int argc, char *argv[])
 
     MediaSoundPlayer sound;
     QtMessageBoxes boxes;
-    Form1 form(sound, boxes);
-    Board board(appFolder, form, form);
-    form.setBoard(&board);
-    form.loadPictures(appFolder);
+    GameWindow game(appFolder, sound, boxes);
 
     // The start-up runs while the window is still hidden; then the window is shown.
-    MainStartUp startUp(form, appFolder);
-    Form_Load(board, startUp, appFolder);
-    form.show();
+    MainStartUp startUp(game.form(), appFolder);
+    Form_Load(game.board(), startUp, appFolder);
+    game.form().show();
     return app.exec();
 }

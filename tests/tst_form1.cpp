@@ -6,6 +6,7 @@
 #include "ui/BasicStartUp.h"
 #include "ui/CursorFile.h"
 #include "ui/Form1.h"
+#include "ui/GameWindow.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -31,13 +32,13 @@ const QString kAssets = QStringLiteral(MAPVALE_ASSETS_DIR);
 struct Game {
     FakeSoundPlayer sound;
     FakeMessageBoxes boxes;
-    Form1 form{sound, boxes};
-    Board board{kAssets, form, form};
+    GameWindow window;
+    Form1 &form = window.form();
+    Board &board = window.board();
 
     explicit Game(const QString &appFolder = kAssets)
+        : window(appFolder, sound, boxes)
     {
-        form.setBoard(&board);
-        form.loadPictures(appFolder);
         BasicStartUp startUp(form, appFolder);
         Form_Load(board, startUp, appFolder);
     }
