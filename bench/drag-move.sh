@@ -6,9 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 bash scripts/build.sh >/dev/null
-bench="$(realpath "$build")/bench_dragmove"
+game="$(realpath "$build")"
+bench="$game/bench/bench_dragmove"
 
-QT_QPA_PLATFORM=offscreen "$bench" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$bench" "$game" 2>/dev/null
 
 if command -v Xvfb >/dev/null; then
     work=$(mktemp -d)
@@ -16,5 +17,5 @@ if command -v Xvfb >/dev/null; then
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    DISPLAY=":$(head -1 "$work/display")" QT_QPA_PLATFORM=xcb "$bench" 2>/dev/null
+    DISPLAY=":$(head -1 "$work/display")" QT_QPA_PLATFORM=xcb "$bench" "$game" 2>/dev/null
 fi

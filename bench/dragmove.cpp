@@ -2,12 +2,13 @@
 // drag-over, and the repaint of the old and new drag picture, on whatever platform Qt runs
 // (offscreen, or a real X display). Prints the mean, median, 99th percentile and slowest
 // move, for the label's outline and for the push-pin.
+// Usage: bench_dragmove GAME_FOLDER (the folder of the built game, with its files beside it).
 #include "app/Fonts.h"
 #include "app/FormLoad.h"
-#include "board/Board.h"
 #include "content/WindowLayout.h"
 #include "ui/BasicStartUp.h"
 #include "ui/Form1.h"
+#include "ui/GameWindow.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SoundPlayer.h"
 
@@ -42,16 +43,18 @@ struct PaintCounter : QObject {
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString folder = QCoreApplication::applicationDirPath();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s GAME_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
     loadBundledFonts(folder);
     NoSound sound;
     QtMessageBoxes boxes;
-    Form1 form(sound, boxes);
-    Board board(folder, form, form);
-    form.setBoard(&board);
-    form.loadPictures(folder);
+    GameWindow game(folder, sound, boxes);
+    Form1 &form = game.form();
     BasicStartUp startUp(form, folder);
-    Form_Load(board, startUp, folder);
+    Form_Load(game.board(), startUp, folder);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

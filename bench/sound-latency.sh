@@ -14,7 +14,7 @@ export BUILD_DIR=${BUILD_DIR:-build}
 GAP=${1:-1200}
 ROUNDS=${2:-2}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
-BENCH=$BUILD_DIR/bench_soundlatency
+BENCH=$BUILD_DIR/bench/bench_soundlatency
 [ -x "$BENCH" ] || die "build it first: cmake --build $BUILD_DIR --target bench_soundlatency"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mapvale-sound.XXXXXX")
 trap e2e_cleanup EXIT
