@@ -9,7 +9,7 @@ judged against that country:
    rectangle's country is drawn no more than BORDER_REACH pixels away;
 2. land that no rectangle covers gives way to the sea along the coast (COAST_REACH pixels);
 3. the hair-thin slits the rectangles leave between two countries are drawn as the border
-   line itself;
+   line itself (thin_slits keeps that line as thin as the others in the finer drawing);
 4. a country that still has much land under no rectangle hands the land along its borders
    to neighbours that can spare the accuracy;
 5. a coast grows a small cape towards an answer slot written just off its country.
@@ -191,3 +191,21 @@ def refine(big, before, after):
     out[changed] = wide[changed]
     return out
 
+
+
+def thin_slits(big):
+    """On the raster drawn at twice the picture's size, a slit two picture pixels wide would
+    give a border line twice as heavy as the others: only its middle stays border line, its
+    edges take the colour of the country beside them."""
+    slit = big == BORDER
+    if not slit.any():
+        return big
+    # how deep inside the slit each pixel lies, and the nearest pixel outside it
+    depth, (ny, nx) = ndi.distance_transform_edt(slit, return_indices=True)
+    deep = depth >= 2
+    # a pixel at the slit's edge next to a deeper one gives way; a slit one picture pixel
+    # wide (two fine pixels, no deeper pixel) stays whole
+    beside_deep = ndi.binary_dilation(deep) & slit & ~deep
+    out = big.copy()
+    out[beside_deep] = big[ny[beside_deep], nx[beside_deep]]
+    return out

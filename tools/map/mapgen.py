@@ -754,7 +754,7 @@ def main():
     untouched = big
     if not args.no_touches:
         touched = final_touches(model, lab)
-        big = generalise.refine(big, lab, touched)
+        big = generalise.thin_slits(generalise.refine(big, lab, touched))
         lab = touched
     mask = np.where((lab >= 1) & (lab <= 48), lab, 0).astype(np.uint8)
     img = draw_map(big, untouched)
