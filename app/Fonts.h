@@ -6,13 +6,14 @@
 // The game's texts are laid out for Arial and Arial Narrow. Mapvale ships their metric twins,
 // Liberation Sans and Liberation Sans Narrow, in the folder "fonts" beside the executable and
 // registers them at start-up, so that every name fits its place on any machine.
-//
+
 // Makes "Arial" and "Arial Narrow" fall back to the Liberation faces; where Arial itself is
-// installed it is used. Every window font is made through this, so it is safe to call often.
+// installed it is used. The main window calls it for every font it makes (its tests build it
+// without the start-up), so a second call does nothing.
 void installArialSubstitutes();
 
-// Loads every .ttf file of <appFolder>/fonts into the application's font database and makes
-// "Arial" and "Arial Narrow" fall back to the Liberation faces. Needs a QGuiApplication.
+// Loads every .ttf file of <appFolder>/fonts into the application's font database, then calls
+// installArialSubstitutes. Needs a QGuiApplication.
 // Returns the families that were loaded; a missing folder or unreadable file loads nothing
 // and is not an error (the system's fonts are used then).
 QStringList loadBundledFonts(const QString &appFolder);
