@@ -1,6 +1,7 @@
 #include "app/ImageLimits.h"
 #include "board/Guard.h"
 #include "board/ItemList.h"
+#include "board/LocalFile.h"
 #include "fakes/StartUpFakes.h"
 #include "ui/Splash.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // Hostile files cost bounded memory and time: the item list is read only up to a bound,
 // and a picture too large to show is refused from its header, before it is decoded.
@@ -76,6 +79,44 @@ private slots:
         const QStringList lines = readAll(reader);
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0], QString(ItemListReader::kMaxLineBytes, QChar(0)));
+    }
+
+    // Only an ordinary file is read, never past the bound; whatever stands in a file's place,
+    // nothing waits on it (a FIFO with no writer would block a plain open for ever).
+    void onlyOrdinaryFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("truncated");
+        using localfile::Status;
+        QTest::newRow("within the bound") << "small" << int(Status::Opened) << QByteArray("Mali") << false;
+        QTest::newRow("at the bound") << "eight" << int(Status::Opened) << QByteArray("Zimbabwe") << false;
+        QTest::newRow("past the bound") << "long" << int(Status::Opened) << QByteArray("Djibouti") << true;
+        QTest::newRow("missing") << "none" << int(Status::Missing) << QByteArray() << false;
+        QTest::newRow("missing folder") << "none/items.txt" << int(Status::Missing) << QByteArray() << false;
+        QTest::newRow("directory") << "folder" << int(Status::NotOrdinary) << QByteArray() << false;
+        QTest::newRow("FIFO") << "fifo" << int(Status::NotOrdinary) << QByteArray() << false;
+        QTest::newRow("link to /dev/zero") << "zero" << int(Status::NotOrdinary) << QByteArray() << false;
+    }
+    void onlyOrdinaryFilesAreRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, truncated);
+        QTemporaryDir dir;
+        testfiles::writeBytes(dir.filePath(QStringLiteral("small")), "Mali");
+        testfiles::writeBytes(dir.filePath(QStringLiteral("eight")), "Zimbabwe");
+        testfiles::writeBytes(dir.filePath(QStringLiteral("long")), "Djibouti\r\n");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero"))));
+
+        const localfile::Contents read = localfile::read(dir.filePath(name), 8);
+        QCOMPARE(int(read.status), status);
+        QCOMPARE(read.bytes, bytes);
+        QCOMPARE(read.truncated, truncated);
     }
 
     // The sizes a picture may have: positive, within the side and pixel bounds.
