@@ -1,9 +1,5 @@
-#include "app/FormLoad.h"
 #include "app/Fonts.h"
 #include "ui/GameWindow.h"
-#include "ui/MainStartUp.h"
-#include "ui/MessageBoxes.h"
-#include "ui/SoundPlayer.h"
 
 #include <QApplication>
 
@@ -13,13 +9,8 @@ int main(int argc, char *argv[])
     const QString appFolder = QCoreApplication::applicationDirPath();
     loadBundledFonts(appFolder);
 
-    MediaSoundPlayer sound;
-    QtMessageBoxes boxes;
-    GameWindow game(appFolder, sound, boxes);
-
-    // The start-up runs while the window is still hidden; then the window is shown.
-    MainStartUp startUp(game.form(), appFolder);
-    Form_Load(game.board(), startUp, appFolder);
+    GameWindow game(appFolder);
+    game.start();  // while the window is still hidden
     game.form().show();
     return app.exec();
 }

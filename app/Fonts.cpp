@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <cmath>
+
 void installArialSubstitutes()
 {
     static const bool installed = [] {
@@ -31,4 +33,20 @@ QStringList loadBundledFonts(const QString &appFolder)
     }
     installArialSubstitutes();
     return families;
+}
+
+QFont designFont(const content::FontStyle &design, bool bold)
+{
+    // 8.25 point is 11 pixels, 9 point 12, 11.25 point 15.
+    constexpr double kPixelsPerPoint = 96.0 / 72.0;
+    installArialSubstitutes();
+    QFont font(design.family.toString());
+    font.setPixelSize(int(std::lround(design.pointSize * kPixelsPerPoint)));
+    font.setBold(bold);
+    return font;
+}
+
+QFont designFont(const content::FontStyle &design)
+{
+    return designFont(design, design.bold);
 }

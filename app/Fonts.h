@@ -1,5 +1,8 @@
 #pragma once
 
+#include "content/WindowLayout.h"
+
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -17,3 +20,9 @@ void installArialSubstitutes();
 // Returns the families that were loaded; a missing folder or unreadable file loads nothing
 // and is not an error (the system's fonts are used then).
 QStringList loadBundledFonts(const QString &appFolder);
+
+// A font of the windows' design, at its fixed pixel size (the windows are laid out for 96
+// dots per inch), with the free look-alike standing in for Arial; bold as designed, or as
+// asked.
+QFont designFont(const content::FontStyle &design);
+QFont designFont(const content::FontStyle &design, bool bold);

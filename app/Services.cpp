@@ -1,6 +1,6 @@
 #include "app/Services.h"
 
-#include "board/Guard.h"
+#include "board/Failure.h"
 #include "content/Publisher.h"
 
 #include <QDateTime>
@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,11 +28,14 @@
 
 void CentreOnScreen(PlaceableWindow &window, const Screen &screen)
 {
-    const QSizeF screenSize = screen.sizeTwips();
-    const float left = (float(screenSize.width()) - float(window.outerSizeTwips().width())) / 2.0f;
-    window.setLeft(left);
-    const float top = (float(screenSize.height()) - float(window.outerSizeTwips().height())) / 2.0f;
-    window.setTop(top);
+    const QRectF whole = screen.geometryTwips();
+    const QRectF free = screen.availableGeometryTwips();
+    const float left = float(whole.left())
+        + (float(whole.width()) - float(window.outerSizeTwips().width())) / 2.0f;
+    window.setLeft(std::max(left, float(free.left())));
+    const float top = float(whole.top())
+        + (float(whole.height()) - float(window.outerSizeTwips().height())) / 2.0f;
+    window.setTop(std::max(top, float(free.top())));
 }
 
 bool FileExists(const QString &path) noexcept
@@ -101,10 +105,10 @@ void DesktopLauncher::openHomePage(const QString &address)
         arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
     });
     if (!explorer.startDetached())
-        throw Failure(QString::fromLatin1(failure::kFileNotFound));
+        throw Failure(failure::kFileNotFound);
 #else
     if (!QDesktopServices::openUrl(QUrl(address)))
-        throw Failure(QString::fromLatin1(failure::kFileNotFound));
+        throw Failure(failure::kFileNotFound);
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileInfo>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -9,8 +10,6 @@
 // The shared routines the start-up and the splash window call: centring a window, telling
 // whether a file is there, the development-run test and the home page's one-in-a-hundred
 // chance. Sizes and positions are in Twips.
-
-constexpr double kTwipsPerPixel = 15.0;  // at 96 dots per inch, per logical pixel
 
 // A window the program can place, measured with its border.
 class PlaceableWindow {
@@ -21,15 +20,19 @@ public:
     virtual void setTop(float twips) = 0;
 };
 
-// The whole primary screen, task bars included.
+// The primary screen, where it lies on the desktop (a screen left of it puts it right of x 0).
 class Screen {
 public:
     virtual ~Screen() = default;
-    virtual QSizeF sizeTwips() const = 0;
+    // The whole screen, task bars included.
+    virtual QRectF geometryTwips() const = 0;
+    // The part of it that task bars and panels leave free.
+    virtual QRectF availableGeometryTwips() const = 0;
 };
 
-// Puts the window in the middle of the screen: true halves, not rounded and not held on the
-// screen, so a window larger than the screen gets a negative edge.
+// Puts the window in the middle of the primary screen as a whole: true halves, not rounded.
+// A window larger than the screen would get a negative edge and its title bar out of reach,
+// so its top-left corner is then kept inside the screen's free area.
 void CentreOnScreen(PlaceableWindow &window, const Screen &screen);
 
 // Whether the file's last-modification time can be read. Never fails: a missing file or

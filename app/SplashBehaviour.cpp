@@ -1,7 +1,9 @@
 #include "app/SplashBehaviour.h"
 
 #include "app/Services.h"
-#include "board/Guard.h"
+#include "board/Failure.h"
+#include "content/Twips.h"
+#include "content/WindowLayout.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -54,7 +56,7 @@ bool splashWanted(UserSettings &settings)
     const double number = QLocale::c().toDouble(stored->trimmed(), &isNumber);
     if (!isNumber) {
         settings.remove(key);
-        throw Failure(QString::fromLatin1(failure::kTypeMismatch));
+        throw Failure(failure::kTypeMismatch);
     }
     return number == 0.0;
 }
@@ -78,13 +80,13 @@ std::optional<QString> splashPicturePath(const QString &appFolder)
 SplashLayout splashLayout(QSize picturePixels)
 {
     constexpr double kTaller = 300;
-    constexpr QRectF kCheck1AsDrawn{120, 1200, 4215, 375};  // where the window's form puts it
+    constexpr QRectF kCheck1AsDrawn = content::kSplashCheckBox.toRectF();
     constexpr double kLineLength = 10000;
     constexpr double kEdgeInset = 10;
 
     SplashLayout layout;
-    const double width = picturePixels.width() * kTwipsPerPixel;
-    const double height = picturePixels.height() * kTwipsPerPixel + kTaller;
+    const double width = content::toTwips(picturePixels.width());
+    const double height = content::toTwips(picturePixels.height()) + kTaller;
     layout.image1 = QRectF(0, 0, width, height);
     layout.window = QSizeF(width, height);
     layout.check1 = QRectF(kCheck1AsDrawn.left(), height - kCheck1AsDrawn.height() - 20,

@@ -4,13 +4,11 @@
 // move, for the label's outline and for the push-pin.
 // Usage: bench_dragmove GAME_FOLDER (the folder of the built game, with its files beside it).
 #include "app/Fonts.h"
-#include "app/FormLoad.h"
 #include "content/WindowLayout.h"
-#include "ui/BasicStartUp.h"
+#include "fakes/BoardFakes.h"
+#include "fakes/StartUpFakes.h"
 #include "ui/Form1.h"
 #include "ui/GameWindow.h"
-#include "ui/MessageBoxes.h"
-#include "ui/SoundPlayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,10 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-struct NoSound : SoundPlayer {
-    void play(const QString &) override {}
-};
 
 struct PaintCounter : QObject {
     int paints = 0;
@@ -49,12 +43,12 @@ int main(int argc, char *argv[])
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     loadBundledFonts(folder);
-    NoSound sound;
-    QtMessageBoxes boxes;
-    GameWindow game(folder, sound, boxes);
+    // The game started as the program starts it, only quiet: no splash, no sound.
+    QuietStartUp quiet;
+    RecordingFeedback silence;
+    GameWindow game(folder, {.sound = &silence, .boxes = &silence});
+    game.start(quiet.seams());
     Form1 &form = game.form();
-    BasicStartUp startUp(form, folder);
-    Form_Load(game.board(), startUp, folder);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
@@ -66,7 +60,7 @@ int main(int argc, char *argv[])
     };
     PaintCounter counter;
     form.installEventFilter(&counter);
-    const QPointF start = Form1::toPixelRect(content::poolLabelRect(21)).center();
+    const QPointF start = content::toCoveringPixels(content::poolLabelRect(21)).center();
     send(QEvent::MouseButtonPress, start, Qt::LeftButton);
 
     constexpr int kMoves = 2000;

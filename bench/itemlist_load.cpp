@@ -7,6 +7,7 @@
 #include "board/Board.h"
 #include "board/ItemList.h"
 #include "content/WindowLayout.h"
+#include "fakes/BoardFakes.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -14,35 +15,18 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-class SilentFeedback : public Feedback {
-public:
-    void playSound(const QString &) override {}
-    void showCompletion() override {}
-};
-
-class CountingReport : public ErrorReport {
-public:
-    void showReport(const QString &) override { ++reports; }
-    int reports = 0;
-};
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s ITEM_LIST\n", argv[0]);
         return 2;
     }
-    SilentFeedback feedback;
-    CountingReport report;
-    Board board(QStringLiteral("."), feedback, report);
+    RecordingFeedback feedback;
+    Board board(feedback, feedback);
     QElapsedTimer timer;
     timer.start();
     {
-        Guard startUp(report, QString::fromLatin1(handler::kFormLoad));
+        Guard startUp(feedback, QString::fromLatin1(handler::kFormLoad));
         ItemListReader items(QString::fromLocal8Bit(argv[1]));
         board.prepare(startUp, items);
     }
@@ -54,7 +38,7 @@ int main(int argc, char **argv)
             ++named;
     }
     std::printf("load %lld ms, reports %d, labels filled %d, longest tag %lld characters\n",
-                static_cast<long long>(timer.elapsed()), report.reports, named,
+                static_cast<long long>(timer.elapsed()), int(feedback.messages.size()), named,
                 static_cast<long long>(longest));
     return 0;
 }

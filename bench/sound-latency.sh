@@ -25,7 +25,7 @@ names=$(for _ in $(seq "$ROUNDS"); do printf '%s,' "$round"; done)
 names=${names%,}
 
 e2e_record_start
-QT_QPA_PLATFORM=offscreen HOME=$E2E_WORK/pa-home "$BENCH" "$BUILD_DIR/sounds" "$names" "$GAP" ${3:-} \
+QT_QPA_PLATFORM=offscreen HOME=$E2E_WORK/pa-home "$BENCH" "$BUILD_DIR" "$names" "$GAP" ${3:-} \
     >"$E2E_WORK/plays.txt" 2>"$E2E_WORK/bench.log"
 e2e_record_stop
 grep '^prepare' "$E2E_WORK/plays.txt" || true

@@ -3,7 +3,7 @@
 // find in a recording of the sound server when each was heard. Also prints what getting the
 // player ready costs: its time and the peak resident memory before and after. With "lazy" the
 // player is not made ready beforehand, so the first sound also waits for it to be made.
-// Usage: bench_soundlatency SOUNDS_DIR NAME,NAME,... GAP_MS [lazy]
+// Usage: bench_soundlatency GAME_FOLDER NAME,NAME,... GAP_MS [lazy]
 #include "ui/SoundPlayer.h"
 
 #include <QDateTime>
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s SOUNDS_DIR NAME,NAME,... GAP_MS [lazy]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s GAME_FOLDER NAME,NAME,... GAP_MS [lazy]\n", argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
 
     const bool lazy = argc > 4 && qstrcmp(argv[4], "lazy") == 0;
 
-    MediaSoundPlayer sound;
+    MediaSoundPlayer sound(dir);
     if (!lazy) {
         const QByteArray before = peakMemoryKb();
         const qint64 t0 = wallMs();
@@ -64,7 +64,9 @@ int main(int argc, char **argv)
         const QString name = names.at(next++);
         std::printf("play %s %lld\n", qPrintable(name), wallMs());
         std::fflush(stdout);
-        sound.play(dir + QLatin1Char('/') + name + QStringLiteral(".wma"));
+        sound.play(name == QLatin1String("complete") ? Sound::Complete
+                   : name == QLatin1String("wrong")  ? Sound::Wrong
+                                                     : Sound::Correct);
     });
     timer.start(gap);
     return app.exec();

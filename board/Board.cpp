@@ -7,21 +7,16 @@
 
 namespace {
 
-Failure subscriptOutOfRange()
-{
-    return Failure(QString::fromLatin1(failure::kSubscriptOutOfRange));
-}
-
 template <typename Container>
 auto &element(Container &c, qsizetype i)
 {
     if (i < 0 || i >= qsizetype(c.size()))
-        throw subscriptOutOfRange();
+        throw Failure(failure::kSubscriptOutOfRange);
     return c[size_t(i)];
 }
 
-// Reading stops after this many reports from one item list: a file of blank lines or
-// garbage must not keep the player closing boxes.
+// The most boxes one item list may show: a file of blank lines or garbage must not keep the
+// player closing boxes. Reading goes on without them to the 49th line.
 constexpr int kMaxItemListReports = 10;
 
 }  // namespace
@@ -44,31 +39,19 @@ QStringList splitFields(const QString &text)
     return text.split(u',');
 }
 
-Board::Board(QString appFolder, Feedback &feedback, ErrorReport &report)
-    : m_appFolder(std::move(appFolder)), m_feedback(feedback), m_report(report)
+Board::Board(SoundPlayer &sound, MessageBoxes &boxes) : m_sound(sound), m_boxes(boxes)
 {
     for (auto &l : m_labels)
         l.caption = content::kPoolDesignCaption.toString();
     for (auto &s : m_maplabels)
         s.caption = content::kSlotDesignCaption.toString();
     m_piccoor.push_back(DropRegion{});  // the template every drop region is made from
-    m_shapeVisible.fill(true);
     m_lineVisible.fill(true);
 }
 
 PoolLabel &Board::labelAt(qsizetype k) { return element(m_labels, k); }
 AnswerSlot &Board::slotAt(qsizetype k) { return element(m_maplabels, k); }
 DropRegion &Board::regionAtIndex(qsizetype j) { return element(m_piccoor, j); }
-
-QString Board::soundPath(Sound sound) const
-{
-    switch (sound) {
-    case Sound::Correct: return m_appFolder + QStringLiteral("/sounds/correct.wma");
-    case Sound::Complete: return m_appFolder + QStringLiteral("/sounds/complete.wma");
-    case Sound::Wrong: break;
-    }
-    return m_appFolder + QStringLiteral("/sounds/wrong.wma");
-}
 
 void Board::prepare(Guard &startUp, ItemListReader &items)
 {
@@ -86,7 +69,7 @@ void Board::loadItems(Guard &g, ItemListReader &items)
     if (!opened)
         return;
 
-    const int reportsBefore = g.reportsShown();
+    const Guard::ReportLimit fewBoxes(g, kMaxItemListReports);
     for (;;) {
         bool ended = false;
         // A failed end test goes on into the loop's body, as a failed loop test does; the
@@ -110,8 +93,7 @@ void Board::loadItems(Guard &g, ItemListReader &items)
         // Past the last pool label every further line would only repeat the same two
         // reports: the first line without a label is reported and the rest is not read.
         const bool pastLastLabel = k > content::kCountryCount;
-        if (testFailed || readFailed || pastLastLabel
-            || g.reportsShown() - reportsBefore >= kMaxItemListReports)
+        if (testFailed || readFailed || pastLastLabel)
             break;
     }
 }
@@ -130,13 +112,13 @@ void Board::buildRegions(Guard &g)
                 }
             });
         }
-        g.step(160, [&] { element(m_shapeVisible, j) = false; });
+        g.step(160, [] {});  // the rectangles only describe the regions: none is ever drawn
         g.step(162, [&] { regionAtIndex(j).rect.left = shape.rect.left; });
         g.step(164, [&] { regionAtIndex(j).rect.top = shape.rect.top; });
         g.step(166, [&] { regionAtIndex(j).rect.width = shape.rect.width; });
         g.step(168, [&] { regionAtIndex(j).rect.height = shape.rect.height; });
         g.step(170, [&] { regionAtIndex(j).tag = shape.tag.toString(); });
-        g.step(172, [&] { regionAtIndex(j).dragsItself = false; });
+        g.step(172, [] {});  // a drop region is never dragged: only pool labels are
         g.step(174, [&] { regionAtIndex(j).visible = true; });
         g.step(176, [&] { regionAtIndex(j).z = ++m_topZ; });
     }
@@ -144,7 +126,7 @@ void Board::buildRegions(Guard &g)
 
 void Board::cmdNewGame_Click()
 {
-    Guard g(m_report, QString::fromLatin1(handler::kNewGame), &m_inject);
+    Guard g(m_boxes, QString::fromLatin1(handler::kNewGame), &m_inject);
     g.step(100, [&] { m_placedCount = 0; });
     for (std::int16_t i = 0; i < content::kCountryCount; ++i) {
         g.step(102, [] {});  // the loop's own step, for each pass
@@ -157,13 +139,13 @@ void Board::cmdNewGame_Click()
 
 DropOutcome Board::piccoor_DragDrop(int region, int label)
 {
-    Guard g(m_report, QString::fromLatin1(handler::kDragDrop), &m_inject);
+    Guard g(m_boxes, QString::fromLatin1(handler::kDragDrop), &m_inject);
     const bool right = g.test(106, [&] {
         return trimBlanks(regionAtIndex(region).tag) == trimBlanks(labelAt(label).tag);
     });
     if (!right) {
         g.step(190, [&] { labelAt(label).visible = true; });
-        g.step(192, [&] { play(Sound::Wrong); });
+        g.step(192, [&] { m_sound.play(Sound::Wrong); });
         return DropOutcome::Wrong;
     }
 
@@ -181,10 +163,10 @@ DropOutcome Board::piccoor_DragDrop(int region, int label)
     }
     g.step(178, [&] {
         if (m_placedCount == std::numeric_limits<std::int16_t>::max())
-            throw Failure(QStringLiteral("Overflow"));
+            throw Failure(failure::kOverflow);
         ++m_placedCount;
     });
-    g.step(180, [&] { play(Sound::Correct); });
+    g.step(180, [&] { m_sound.play(Sound::Correct); });
     completionCheck(g);
     return DropOutcome::Right;
 }
@@ -193,8 +175,8 @@ void Board::completionCheck(Guard &g)
 {
     if (!g.test(182, [&] { return m_placedCount > kCompletionTotal - 1; }))
         return;
-    g.step(184, [&] { play(Sound::Complete); });
-    g.step(186, [&] { m_feedback.showCompletion(); });
+    g.step(184, [&] { m_sound.play(Sound::Complete); });
+    g.step(186, [&] { m_boxes.showCompletion(); });
     g.step(188, [&] { cmdNewGame_Click(); });
 }
 

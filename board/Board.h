@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/Feedback.h"
 #include "board/Guard.h"
 #include "content/MapContent.h"
 
@@ -12,17 +13,6 @@
 #include <vector>
 
 class ItemListReader;
-
-// What the board asks of the window around it when a drop has been judged.
-class Feedback {
-public:
-    virtual ~Feedback() = default;
-    // Starts playing a sound file at once, cutting off the one still playing. Never waits,
-    // never shows a message; a file that cannot be played is simply not heard.
-    virtual void playSound(const QString &path) = 0;
-    // Shows the "SUCCESS" box and returns once the player has closed it.
-    virtual void showCompletion() = 0;
-};
 
 // A name in the pool that the player drags onto the map.
 struct PoolLabel {
@@ -44,26 +34,25 @@ struct DropRegion {
     content::TwipsRect rect{};
     QString tag;
     bool visible = true;
-    bool dragsItself = true;  // the template a region is made from could be dragged
     int z = 0;                // stacking: the highest lies on top
 };
 
-enum class Sound { Correct, Complete, Wrong };
 enum class DropOutcome { Right, Wrong };
 
 // The quiz board: the pool of names, the answer slots, the drop regions, the leader lines
-// and the count of names placed. It plays a whole game without any window; the window shows
-// its state and passes the player's drops to it.
+// and the count of names placed. It plays a whole game without any window: it plays its own
+// sounds and shows its own boxes through the seams it is made with; the window shows its
+// state and passes the player's drops to it.
 class Board {
 public:
     static constexpr int kCompletionTotal = 48;
 
-    Board(QString appFolder, Feedback &feedback, ErrorReport &report);
+    Board(SoundPlayer &sound, MessageBoxes &boxes);
 
     // Lets a test make chosen steps of the guarded handlers fail.
     void setFaultInjector(FaultInjector inject) { m_inject = std::move(inject); }
     const FaultInjector *faultInjector() const { return &m_inject; }
-    ErrorReport &errorReport() const { return m_report; }
+    ErrorReport &errorReport() const { return m_boxes; }
 
     // Prepares the board at start-up: reads the item list into the pool and makes the drop
     // regions from the map's rectangles. Its steps report through the start-up's guard.
@@ -89,28 +78,22 @@ public:
     const AnswerSlot &maplabel(int k) const { return m_maplabels.at(k); }
     const DropRegion &piccoor(int j) const { return m_piccoor.at(j); }
     int regionCount() const { return int(m_piccoor.size()); }
-    bool shapeVisible(int j) const { return m_shapeVisible.at(j); }
     bool lineVisible(int line) const { return m_lineVisible.at(line - 1); }  // Line1 .. Line15
     std::int16_t placedCount() const { return m_placedCount; }
-
-    QString soundPath(Sound sound) const;
 
 private:
     PoolLabel &labelAt(qsizetype k);
     AnswerSlot &slotAt(qsizetype k);
     DropRegion &regionAtIndex(qsizetype j);
-    void play(Sound sound) { m_feedback.playSound(soundPath(sound)); }
     void completionCheck(Guard &guard);
 
-    QString m_appFolder;
-    Feedback &m_feedback;
-    ErrorReport &m_report;
+    SoundPlayer &m_sound;
+    MessageBoxes &m_boxes;
     FaultInjector m_inject;
 
     std::array<PoolLabel, content::kCountryCount> m_labels;
     std::array<AnswerSlot, content::kCountryCount> m_maplabels;
     std::vector<DropRegion> m_piccoor;
-    std::array<bool, content::kRegionCount> m_shapeVisible;
     std::array<bool, content::kLeaderLineCount> m_lineVisible;
     std::int16_t m_placedCount = 0;
     int m_topZ = 0;

@@ -1,40 +1,14 @@
 #pragma once
 
+#include "board/Failure.h"
+#include "board/Feedback.h"
+
 #include <QString>
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
-
-// A failure of one step of a guarded handler, with the description the player reads in the
-// error report ("Subscript out of range", "File not found", ...).
-class Failure : public std::exception {
-public:
-    explicit Failure(QString description) : m_description(std::move(description)) {}
-    const QString &description() const { return m_description; }
-    const char *what() const noexcept override { return "Mapvale failure"; }
-
-private:
-    QString m_description;
-};
-
-// The descriptions of the failures the program itself raises.
-namespace failure {
-inline const char *const kSubscriptOutOfRange = "Subscript out of range";
-inline const char *const kFileNotFound = "File not found";
-inline const char *const kPermissionDenied = "Permission denied";
-inline const char *const kInvalidPicture = "Invalid picture";
-inline const char *const kTypeMismatch = "Type mismatch";
-inline const char *const kInputPastEnd = "Input past end of file";
-}  // namespace failure
-
-// Shows the "Application Error" box: a warning, one OK button, modal; returns once the
-// player has closed it.
-class ErrorReport {
-public:
-    virtual ~ErrorReport() = default;
-    virtual void showReport(const QString &message) = 0;
-};
 
 // The three handlers that report their failures, each named in the report by its literal.
 namespace handler {
@@ -72,7 +46,7 @@ public:
         } catch (const Failure &f) {
             fail(number, f.description());
         } catch (const std::exception &) {
-            fail(number, QString::fromLatin1("Unexpected failure"));
+            fail(number, QString::fromLatin1(failure::kUnexpected));
         }
         return false;
     }
@@ -89,6 +63,22 @@ public:
 
     int reportsShown() const { return m_reports; }
 
+    // While it lives, at most `most` more reports are shown; later failures are handled the
+    // same way, only without their box.
+    class ReportLimit {
+    public:
+        ReportLimit(Guard &guard, int most) : m_guard(guard)
+        {
+            m_guard.m_lastReport = m_guard.m_reports + most;
+        }
+        ~ReportLimit() { m_guard.m_lastReport.reset(); }
+        ReportLimit(const ReportLimit &) = delete;
+        ReportLimit &operator=(const ReportLimit &) = delete;
+
+    private:
+        Guard &m_guard;
+    };
+
 private:
     void injectAt(int number)
     {
@@ -97,6 +87,8 @@ private:
     }
     void fail(int number, const QString &description)
     {
+        if (m_lastReport && m_reports >= *m_lastReport)
+            return;
         ++m_reports;
         m_report.showReport(composeReport(description, m_literal, number));
     }
@@ -105,4 +97,5 @@ private:
     QString m_literal;
     const FaultInjector *m_inject;
     int m_reports = 0;
+    std::optional<int> m_lastReport;
 };

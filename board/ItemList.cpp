@@ -1,6 +1,6 @@
 #include "board/ItemList.h"
 
-#include "board/Guard.h"
+#include "board/Failure.h"
 
 #include <QBuffer>
 #include <QFile>

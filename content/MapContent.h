@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/Twips.h"
+
 #include <QStringView>
 
 #include <array>
@@ -10,32 +12,9 @@
 // client area, x to the right and y downwards.
 namespace content {
 
-constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
-
 constexpr int kCountryCount = 48;
 constexpr int kRegionCount = 156;
 constexpr int kLeaderLineCount = 15;
-
-struct TwipsPoint {
-    int x;
-    int y;
-};
-
-struct TwipsRect {
-    int left;
-    int top;
-    int width;
-    int height;
-
-    constexpr int right() const { return left + width; }
-    constexpr int bottom() const { return top + height; }
-    // A rectangle owns its left and top edges but not its right and bottom ones, so two
-    // rectangles that share an edge never both claim the points on it.
-    constexpr bool contains(TwipsPoint p) const
-    {
-        return p.x >= left && p.x < right() && p.y >= top && p.y < bottom();
-    }
-};
 
 // One drop rectangle over part of a country; a country is covered by one to eleven of them.
 struct Region {

@@ -78,4 +78,10 @@ inline constexpr QStringView kPoolDesignCaption = u"Label3";
 // The sound level of the game, of 0 to 100.
 constexpr int kSoundVolume = 37;
 
+// The splash window's check box, where its form puts it; at run time it moves down to the
+// window's bottom edge and keeps its left edge, width and height.
+inline constexpr TwipsRect kSplashCheckBox{120, 1200, 4215, 375};
+inline constexpr FontStyle kSplashCheckBoxFont{u"Arial", 9.0, true};
+inline constexpr QStringView kSplashCheckBoxCaption = u"Hide this at next startup";
+
 }  // namespace content

@@ -11,6 +11,7 @@
 
 #include "board/Board.h"
 #include "board/ItemList.h"
+#include "fakes/BoardFakes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,25 +31,6 @@ namespace {
     std::fprintf(stderr, "board inconsistent: %s\n", what);
     std::abort();
 }
-
-class CountingFeedback : public Feedback {
-public:
-    void playSound(const QString &) override { ++sounds; }
-    void showCompletion() override { ++completions; }
-    int sounds = 0;
-    int completions = 0;
-};
-
-class CountingReport : public ErrorReport {
-public:
-    void showReport(const QString &message) override
-    {
-        ++reports;
-        if (message.isEmpty())
-            broken("an error report without text");
-    }
-    int reports = 0;
-};
 
 // The moves of the game, read one byte at a time; an exhausted input reads as zeros.
 class Moves {
@@ -116,21 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const QByteArray list(reinterpret_cast<const char *>(data + listStart), qsizetype(listSize));
 
-    CountingFeedback feedback;
-    CountingReport report;
-    Board board(QStringLiteral("/nonexistent"), feedback, report);
+    RecordingFeedback feedback;
+    Board board(feedback, feedback);
     {
-        Guard startUp(report, QString::fromLatin1(handler::kFormLoad));
+        Guard startUp(feedback, QString::fromLatin1(handler::kFormLoad));
         ItemListReader items(list);
         board.prepare(startUp, items);
         // However hostile the list, the player closes only a handful of boxes for it.
-        if (report.reports > 16)
+        if (feedback.messages.size() > 16)
             broken("the item list raised an endless run of error reports");
         if (board.regionCount() != content::kRegionCount)
             broken("the drop regions were not all made");
     }
     board.cmdNewGame_Click();
-    if (report.reports > 16)
+    if (feedback.messages.size() > 16)
         broken("a restart reported a failure");
     checkConsistent(board);
 
@@ -141,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (step == failingStep) {
             failingStep = 0;
             injected = true;
-            throw Failure(QStringLiteral("Injected failure"));
+            throw Failure("Injected failure");
         }
     });
 
@@ -196,10 +177,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!injected)
             checkConsistent(board);
     }
+    if (feedback.messages.contains(QString()))
+        broken("an error report without text");
     // FUZZ_VERBOSE=1 shows what each input made of the game, to check that a seed does what
     // its name says.
-    if (std::getenv("FUZZ_VERBOSE"))
-        std::fprintf(stderr, "reports %d, sounds %d, completions %d, placed %d\n", report.reports,
-                     feedback.sounds, feedback.completions, int(board.placedCount()));
+    if (std::getenv("FUZZ_VERBOSE")) {
+        const int completions = feedback.count(QStringLiteral("completion"));
+        std::fprintf(stderr, "reports %d, sounds %d, completions %d, placed %d\n",
+                     int(feedback.messages.size()), int(feedback.events.size()) - completions,
+                     completions, int(board.placedCount()));
+    }
     return 0;
 }

@@ -7,8 +7,8 @@
 // that breaks its promises, aborts.
 
 #include "app/ImageLimits.h"
-#include "app/Skin.h"
-#include "board/Guard.h"
+#include "app/SkinFile.h"
+#include "board/Failure.h"
 #include "ui/CursorFile.h"
 
 #include <QApplication>

@@ -41,7 +41,7 @@ private slots:
     {
         Game game;
         const Board &b = game.board;
-        QVERIFY(game.report.messages.isEmpty());
+        QVERIFY(game.feedback.messages.isEmpty());
         QVERIFY(isFreshBoard(b));
         QCOMPARE(b.regionCount(), content::kRegionCount);
         for (int j = 0; j < content::kRegionCount; ++j) {
@@ -49,7 +49,7 @@ private slots:
             QCOMPARE(r.tag, content::kRegions[j].tag.toString());
             QCOMPARE(r.rect.left, content::kRegions[j].rect.left);
             QCOMPARE(r.rect.height, content::kRegions[j].rect.height);
-            QVERIFY(r.visible && !r.dragsItself && !b.shapeVisible(j));
+            QVERIFY(r.visible);
             if (j > 0)
                 QVERIFY(r.z > b.piccoor(j - 1).z);
         }
@@ -81,17 +81,16 @@ private slots:
             QCOMPARE(b.maplabel(k).caption, kCountries[k].name.toString());
             QCOMPARE(visibleLines(b), lines);
             QCOMPARE(b.placedCount(), k + 1);
-            QCOMPARE(game.feedback.events, QStringList{"sound:correct.wma"});
+            QCOMPARE(game.feedback.events, QStringList{"sound:correct"});
         }
         QCOMPARE(game.feedback.events,
-                 (QStringList{"sound:correct.wma", "sound:complete.wma", "completion"}));
-        QCOMPARE(game.feedback.paths.last(), QStringLiteral("/opt/mapvale/sounds/complete.wma"));
+                 (QStringList{"sound:correct", "sound:complete", "completion"}));
         QVERIFY(boxSawFullMap);
         QVERIFY(isFreshBoard(b));
         QCOMPARE(lines.size(), 15);
         // A slot keeps its name, hidden, until the next game places it again.
         QCOMPARE(b.maplabel(47).caption, QStringLiteral("Zimbabwe"));
-        QVERIFY(game.report.messages.isEmpty());
+        QVERIFY(game.feedback.messages.isEmpty());
 
         for (int k = 0; k < kCountryCount; ++k)
             game.dropOn(k);
@@ -107,9 +106,8 @@ private slots:
             QCOMPARE(game.dropOn(i % kCountryCount, (i + 1) % kCountryCount), DropOutcome::Wrong);
         QCOMPARE(b.placedCount(), 0);
         QVERIFY(isFreshBoard(b));
-        QCOMPARE(game.feedback.count("sound:wrong.wma"), 100);
+        QCOMPARE(game.feedback.count("sound:wrong"), 100);
         QCOMPARE(game.feedback.events.size(), 100);
-        QCOMPARE(game.feedback.paths.first(), QStringLiteral("/opt/mapvale/sounds/wrong.wma"));
     }
 
     // Restart in the middle of a game sends every name back; 48 more right drops are needed.
@@ -245,7 +243,10 @@ private slots:
         for (int i = 0; i < 10000 - 48; ++i)
             many << QStringLiteral("Extra,%1").arg(i);
         QTest::newRow("10000 lines: two reports") << itemListBytes(many) << QList<int>{144, 148} << 47 << "Zimbabwe" << "Zimbabwe";
-        QTest::newRow("all blank lines: bounded") << QByteArray(5000, '\r') << QList<int>{144, 150, 144, 150, 144, 150, 144, 150, 144, 150} << 5 << "Label3" << "";
+        const QList<int> tenBoxes{144, 150, 144, 150, 144, 150, 144, 150, 144, 150};
+        QTest::newRow("all blank lines: ten boxes") << QByteArray(5000, '\r') << tenBoxes << 5 << "Label3" << "";
+        QTest::newRow("five blank lines: every later name still read")
+            << QByteArray(5, '\r') + itemListBytes(names) << tenBoxes << 47 << "Togo" << "Togo";
         QTest::newRow("empty file") << QByteArray() << QList<int>{} << 0 << "Label3" << "";
     }
     void itemListVariants()
@@ -256,9 +257,9 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, tag);
         Game game(items);
-        QCOMPARE(game.report.steps(), reports);
+        QCOMPARE(game.feedback.steps(), reports);
         for (qsizetype i = 0; i < reports.size(); ++i)
-            QCOMPARE(game.report.handlerOf(i), QString::fromLatin1(handler::kFormLoad));
+            QCOMPARE(game.feedback.handlerOf(i), QString::fromLatin1(handler::kFormLoad));
         QCOMPARE(game.board.label(label).caption, caption);
         QCOMPARE(game.board.label(label).tag, tag);
         QVERIFY(isFreshBoard(game.board));
@@ -291,8 +292,8 @@ private slots:
         game.dropOn(0);
         game.board.setFaultInjector(faults.injector());
         game.board.cmdNewGame_Click();
-        QCOMPARE(game.report.steps(), QList<int>{104});
-        QCOMPARE(game.report.handlerOf(0), QString::fromLatin1(handler::kNewGame));
+        QCOMPARE(game.feedback.steps(), QList<int>{104});
+        QCOMPARE(game.feedback.handlerOf(0), QString::fromLatin1(handler::kNewGame));
         QVERIFY(game.board.maplabel(0).visible);  // its hide failed
         QVERIFY(game.board.label(0).visible);
         QCOMPARE(game.board.placedCount(), 0);
@@ -307,14 +308,14 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<int>("placed");
         QTest::addColumn<bool>("slotShown");
-        const QStringList correct{"sound:correct.wma"};
+        const QStringList correct{"sound:correct"};
         QTest::newRow("failed match test places the name") << QList<int>{106} << 5 << correct << 1 << true;
         QTest::newRow("failed show of the slot") << QList<int>{116} << 0 << correct << 1 << false;
         QTest::newRow("failed count") << QList<int>{178} << 0 << correct << 0 << true;
         QTest::newRow("failed correct sound") << QList<int>{180} << 0 << QStringList{} << 1 << true;
         QTest::newRow("failed completion test completes")
-            << QList<int>{182} << 0 << QStringList{"sound:correct.wma", "sound:complete.wma", "completion"} << 0 << false;
-        QTest::newRow("failed wrong-drop show still sounds") << QList<int>{190} << 3 << QStringList{"sound:wrong.wma"} << 0 << false;
+            << QList<int>{182} << 0 << QStringList{"sound:correct", "sound:complete", "completion"} << 0 << false;
+        QTest::newRow("failed wrong-drop show still sounds") << QList<int>{190} << 3 << QStringList{"sound:wrong"} << 0 << false;
         QTest::newRow("two failures, two reports") << QList<int>{108, 114} << 0 << correct << 1 << true;
     }
     void dropGoesOnAfterAFailedStep()
@@ -328,7 +329,7 @@ private slots:
         Game game;
         game.board.setFaultInjector(faults.injector());
         game.dropOn(0, country);
-        QCOMPARE(game.report.steps(), failing);
+        QCOMPARE(game.feedback.steps(), failing);
         QCOMPARE(game.feedback.events, events);
         QCOMPARE(game.board.placedCount(), placed);
         QCOMPARE(game.board.maplabel(0).visible, slotShown);
@@ -363,8 +364,8 @@ private slots:
         game.board.setFaultInjector(faults.injector());
         for (int k = 0; k < kCountryCount; ++k)
             QCOMPARE(game.dropOn(k), DropOutcome::Right);
-        QCOMPARE(game.report.steps(), QList<int>{110});
-        QCOMPARE(game.report.handlerOf(0), QString::fromLatin1(handler::kNewGame));
+        QCOMPARE(game.feedback.steps(), QList<int>{110});
+        QCOMPARE(game.feedback.handlerOf(0), QString::fromLatin1(handler::kNewGame));
         QCOMPARE(visibleLines(game.board), QList<int>{2});  // Line2's hide failed
         QCOMPARE(game.board.placedCount(), 0);
     }
@@ -375,7 +376,7 @@ private slots:
     {
         StepFaults faults{QString::fromLatin1(handler::kFormLoad), {136}};
         Game game(itemListBytes(countryNames()), faults.injector());
-        QCOMPARE(game.report.steps(), QList<int>{136});
+        QCOMPARE(game.feedback.steps(), QList<int>{136});
         QCOMPARE(game.board.label(0).caption, QStringLiteral("Algeria"));
         QCOMPARE(game.board.label(1).caption, QStringLiteral("Label3"));
         QCOMPARE(game.board.regionCount(), content::kRegionCount);
@@ -386,7 +387,7 @@ private slots:
     {
         StepFaults faults{QString::fromLatin1(handler::kFormLoad), {170}, true};
         Game game(itemListBytes(countryNames()), faults.injector());
-        QCOMPARE(game.report.steps(), QList<int>{170});
+        QCOMPARE(game.feedback.steps(), QList<int>{170});
         QCOMPARE(game.board.piccoor(0).tag, QString());
         QCOMPARE(game.board.piccoor(1).tag, QStringLiteral("Algeria"));
         QCOMPARE(game.dropOn(0), DropOutcome::Wrong);

@@ -1,7 +1,8 @@
 #include "app/FormLoad.h"
 #include "board/Board.h"
-#include "fakes/UiFakes.h"
-#include "ui/BasicStartUp.h"
+#include "fakes/BoardFakes.h"
+#include "fakes/StartUpFakes.h"
+#include "ui/GameWindow.h"
 #include "ui/CursorFile.h"
 #include "ui/Form1.h"
 
@@ -188,7 +189,7 @@ void TestCursorFile::decode_corruptFileIsAnInvalidPicture_data()
     const QByteArray good = cursorFile(iconBitmap(32, 32, 1), 32, 32, {1, 1});
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("this is not a cursor at all, only words");
-    QTest::newRow("an icon, not a cursor") << cursorFile(iconBitmap(32, 32, 1), 32, 32, {}, 1);
+    QTest::newRow("neither cursor nor icon") << cursorFile(iconBitmap(32, 32, 1), 32, 32, {}, 3);
     QByteArray noPictures = good;
     noPictures[4] = 0;
     QTest::newRow("no pictures") << noPictures;
@@ -239,8 +240,14 @@ void TestCursorFile::startUp_loadsTheHandOrReportsItsStep_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("loaded");
-    QTest::newRow("a good cursor") << cursorFile(iconBitmap(32, 32, 32, true), 32, 32, {6, 4}) << true;
-    QTest::newRow("a corrupt cursor") << QByteArray("MZ not a cursor, truncated") << false;
+    QTest::addColumn<QPoint>("hotspot");
+    const QByteArray good = cursorFile(iconBitmap(32, 32, 32, true), 32, 32, {6, 4});
+    QTest::newRow("a good cursor") << good << true << QPoint(6, 4);
+    // An icon has no hotspot: its tip is its centre.
+    QByteArray icon = good;
+    icon[2] = 1;
+    QTest::newRow("an icon saved as the cursor") << icon << true << QPoint(16, 16);
+    QTest::newRow("a corrupt cursor") << QByteArray("MZ not a cursor, truncated") << false << QPoint();
 }
 
 // A good "HAND-M.CUR" becomes the window's hand; a corrupt one is reported at its start-up
@@ -249,6 +256,7 @@ void TestCursorFile::startUp_loadsTheHandOrReportsItsStep()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, loaded);
+    QFETCH(QPoint, hotspot);
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/items.txt"), dir.filePath(QStringLiteral("items.txt"))));
     QFile cursor(dir.filePath(QStringLiteral("HAND-M.CUR")));
@@ -256,27 +264,25 @@ void TestCursorFile::startUp_loadsTheHandOrReportsItsStep()
     cursor.write(file);
     cursor.close();
 
-    FakeSoundPlayer sound;
-    FakeMessageBoxes boxes;
-    Form1 form(sound, boxes);
-    Board board(dir.path(), form, form);
-    form.setBoard(&board);
-    BasicStartUp startUp(form, dir.path());
-    Form_Load(board, startUp, dir.path());
+    QuietStartUp quiet;
+    RecordingFeedback feedback;
+    GameWindow game(dir.path(), {.sound = &feedback, .boxes = &feedback});
+    game.start(quiet.seams());
+    const Form1 &form = game.form();
 
     QCOMPARE(form.hasMouseIcon(), loaded);
     if (loaded) {
-        QCOMPARE(boxes.reports, QStringList());
-        QCOMPARE(form.mouseIcon().hotSpot(), QPoint(6, 4));
+        QCOMPARE(feedback.messages, QStringList());
+        QCOMPARE(form.mouseIcon().hotSpot(), hotspot);
     } else {
-        QCOMPARE(boxes.reports.size(), 1);
-        QVERIFY(boxes.reports.first().startsWith(QStringLiteral("Invalid picture\r\n")));
-        QVERIFY(boxes.reports.first().contains(QStringLiteral("Form_Load at line 106\r")));
+        QCOMPARE(feedback.steps(), QList<int>{106});
+        QCOMPARE(feedback.descriptionOf(0), QStringLiteral("Invalid picture"));
+        QCOMPARE(feedback.handlerOf(0), QString::fromLatin1(handler::kFormLoad));
     }
     // Either way the start-up went on to its end: caption set and a game ready.
     QCOMPARE(form.windowTitle(), QStringLiteral("Mapvale"));
-    QVERIFY(board.label(47).visible);
-    QCOMPARE(board.label(47).caption, QStringLiteral("Zimbabwe"));
+    QVERIFY(game.board().label(47).visible);
+    QCOMPARE(game.board().label(47).caption, QStringLiteral("Zimbabwe"));
 }
 
 QTEST_MAIN(TestCursorFile)

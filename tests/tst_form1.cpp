@@ -1,19 +1,22 @@
-#include "app/FormLoad.h"
+#include "app/Fonts.h"
 #include "board/Board.h"
 #include "content/MapContent.h"
 #include "content/WindowLayout.h"
-#include "fakes/UiFakes.h"
-#include "ui/BasicStartUp.h"
+#include "fakes/BoardFakes.h"
+#include "fakes/StartUpFakes.h"
 #include "ui/CursorFile.h"
 #include "ui/Form1.h"
 #include "ui/GameWindow.h"
+#include "ui/MessageBoxes.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -29,18 +32,18 @@ const QString kAssets = QStringLiteral(MAPVALE_ASSETS_DIR);
 
 // The game as the program starts it: the window dressed and the board prepared by the
 // start-up, then shown.
-struct Game {
-    FakeSoundPlayer sound;
-    FakeMessageBoxes boxes;
+struct StartedGame {
+    QuietStartUp quiet;
+    RecordingFeedback feedback;
     GameWindow window;
     Form1 &form = window.form();
     Board &board = window.board();
 
-    explicit Game(const QString &appFolder = kAssets)
-        : window(appFolder, sound, boxes)
+    // The sounds are recorded; so are the boxes, unless the real ones are given.
+    explicit StartedGame(const QString &appFolder = kAssets, MessageBoxes *boxes = nullptr)
+        : window(appFolder, {.sound = &feedback, .boxes = boxes ? boxes : &feedback})
     {
-        BasicStartUp startUp(form, appFolder);
-        Form_Load(board, startUp, appFolder);
+        window.start(quiet.seams());
     }
     bool show()
     {
@@ -52,7 +55,7 @@ struct Game {
 
 QPoint centreOf(const content::TwipsRect &r)
 {
-    return Form1::toPixelRect(r).center();
+    return content::toCoveringPixels(r).center();
 }
 
 QPoint poolPoint(int k)
@@ -64,10 +67,10 @@ QPoint poolPoint(int k)
 QPoint countryPoint(const Board &board, const content::Country &country)
 {
     for (int j = country.firstRegion; j <= country.lastRegion; ++j) {
-        const QRect r = Form1::toPixelRect(content::kRegions[size_t(j)].rect);
+        const QRect r = content::toCoveringPixels(content::kRegions[size_t(j)].rect);
         for (int y = r.top() + 1; y < r.bottom(); ++y) {
             for (int x = r.left() + 1; x < r.right(); ++x) {
-                const auto top = board.regionAt(Form1::toTwips(QPointF(x, y)));
+                const auto top = board.regionAt(content::toTwipsPoint(QPointF(x, y)));
                 if (top && board.piccoor(*top).tag == country.name.toString())
                     return {x, y};
             }
@@ -81,7 +84,7 @@ QPoint seaPoint(const Board &board)
 {
     for (int y = 60; y < 640; y += 5) {
         for (int x = 140; x < 520; x += 5) {
-            if (!board.regionAt(Form1::toTwips(QPointF(x, y))))
+            if (!board.regionAt(content::toTwipsPoint(QPointF(x, y))))
                 return {x, y};
         }
     }
@@ -169,12 +172,12 @@ private slots:
     void exit_closesEveryWindow();
 
 private:
-    std::unique_ptr<Game> m_game;
+    std::unique_ptr<StartedGame> m_game;
 };
 
 void TestForm1::init()
 {
-    m_game = std::make_unique<Game>();
+    m_game = std::make_unique<StartedGame>();
     QVERIFY(m_game->show());
 }
 
@@ -211,14 +214,14 @@ void TestForm1::window_elementsLieAtTheirDesignPlaces()
     const QImage image = shot(form);
     // Every pool label shows its name in white on the blue panel; the panel texts too.
     for (int k = 0; k < kCountryCount; ++k)
-        QVERIFY2(holdsColour(image, Form1::toPixelRect(content::poolLabelRect(k)), Qt::white),
+        QVERIFY2(holdsColour(image, content::toCoveringPixels(content::poolLabelRect(k)), Qt::white),
                  qPrintable(QString::number(k)));
     for (const content::PanelText &text : content::kPanelTexts)
-        QVERIFY(holdsColour(image, Form1::toPixelRect(text.rect), Qt::white));
+        QVERIFY(holdsColour(image, content::toCoveringPixels(text.rect), Qt::white));
     // The hidden push-pin is nowhere drawn: its place shows the panel strip alone.
-    QVERIFY(!holdsColour(image, Form1::toPixelRect(content::kPushPinPicture), Qt::white, 120));
+    QVERIFY(!holdsColour(image, content::toCoveringPixels(content::kPushPinPicture), Qt::white, 120));
     // No answer slot shows before the first drop: slot 0's place holds no black text.
-    QVERIFY(!holdsColour(image, Form1::toPixelRect(kCountries[0].slotRect), Qt::black, 60));
+    QVERIFY(!holdsColour(image, content::toCoveringPixels(kCountries[0].slotRect), Qt::black, 60));
 }
 
 void TestForm1::fonts_arialIsDrawnWithItsLookAlike_data()
@@ -243,7 +246,7 @@ void TestForm1::fonts_arialIsDrawnWithItsLookAlike()
     QFETCH(bool, bold);
     QFETCH(QString, family);
     QFETCH(int, pixels);
-    const QFontInfo info(Form1::designFont(design, bold));
+    const QFontInfo info(designFont(design, bold));
     QCOMPARE(info.family(), family);
     QCOMPARE(info.pixelSize(), pixels);
     QCOMPARE(info.bold(), bold);
@@ -297,10 +300,8 @@ void TestForm1::drop_isJudgedByWhatLiesUnderThePointer_data()
     QTest::addColumn<bool>("placed");
     QTest::addColumn<QStringList>("sounds");
     const QStringList none;
-    QTest::newRow("own country") << 13 << Target::OwnCountry << true
-                                 << QStringList{QStringLiteral("correct.wma")};
-    QTest::newRow("Cameroon on Egypt") << 6 << Target::OtherCountry << false
-                                       << QStringList{QStringLiteral("wrong.wma")};
+    QTest::newRow("own country") << 13 << Target::OwnCountry << true << QStringList{"sound:correct"};
+    QTest::newRow("Cameroon on Egypt") << 6 << Target::OtherCountry << false << QStringList{"sound:wrong"};
     QTest::newRow("on the sea") << 13 << Target::Sea << false << none;
     QTest::newRow("on another pool label") << 13 << Target::OtherPoolLabel << false << none;
     QTest::newRow("a click on itself") << 13 << Target::ItselfByClick << false << none;
@@ -332,7 +333,7 @@ void TestForm1::drop_isJudgedByWhatLiesUnderThePointer()
     }
     QVERIFY(to.x() >= 0);
     if (target == Target::Slot)  // Benin's slot lies in the sea, away from every region
-        QVERIFY(!board.regionAt(Form1::toTwips(to)));
+        QVERIFY(!board.regionAt(content::toTwipsPoint(to)));
 
     if (target == Target::ItselfByClick)
         QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, from);
@@ -343,11 +344,8 @@ void TestForm1::drop_isJudgedByWhatLiesUnderThePointer()
     QCOMPARE(board.placedCount(), placed ? 1 : 0);
     QCOMPARE(board.label(label).visible, !placed);
     QCOMPARE(board.maplabel(label).visible, placed);
-    QCOMPARE(m_game->sound.names(), sounds);
-    QCOMPARE(m_game->boxes.reports, QStringList());
-    // The path is the program's folder followed at once by the sound's own path.
-    if (!sounds.isEmpty())
-        QCOMPARE(m_game->sound.played.first(), kAssets + QStringLiteral("/sounds/") + sounds.first());
+    QCOMPARE(m_game->feedback.events, sounds);
+    QCOMPARE(m_game->feedback.messages, QStringList());
 }
 
 // A shown answer slot does not catch drops: the drop region beneath it judges them.
@@ -360,7 +358,7 @@ void TestForm1::drop_onAShownSlotGoesToTheRegionBeneath()
     int beneath = -1;
     for (int k = 0; k < kCountryCount && slot < 0; ++k) {
         const QPoint c = centreOf(kCountries[size_t(k)].slotRect);
-        if (const auto r = board.regionAt(Form1::toTwips(c))) {
+        if (const auto r = board.regionAt(content::toTwipsPoint(c))) {
             for (int other = 0; other < kCountryCount; ++other)
                 if (other != k && kCountries[size_t(other)].name.toString() == board.piccoor(*r).tag)
                     slot = k, beneath = other;
@@ -375,8 +373,7 @@ void TestForm1::drop_onAShownSlotGoesToTheRegionBeneath()
     drag(&form, poolPoint(beneath), slotCentre);
     QCOMPARE(board.placedCount(), 2);
     QVERIFY(board.maplabel(beneath).visible);
-    QCOMPARE(m_game->sound.names(), (QStringList{QStringLiteral("correct.wma"),
-                                                  QStringLiteral("correct.wma")}));
+    QCOMPARE(m_game->feedback.events, (QStringList{"sound:correct", "sound:correct"}));
 }
 
 void TestForm1::drop_ofASmallCountryShowsItsBoldNameAndLeaderLine()
@@ -385,8 +382,8 @@ void TestForm1::drop_ofASmallCountryShowsItsBoldNameAndLeaderLine()
     const Board &board = m_game->board;
     const int benin = 2;
     const content::LeaderLine &line = content::kLeaderLines[0];
-    const QRect slot = Form1::toPixelRect(kCountries[benin].slotRect);
-    const QRect pool = Form1::toPixelRect(content::poolLabelRect(benin));
+    const QRect slot = content::toCoveringPixels(kCountries[benin].slotRect);
+    const QRect pool = content::toCoveringPixels(content::poolLabelRect(benin));
     const QPoint mid = ((QPointF(line.p1.x, line.p1.y) + QPointF(line.p2.x, line.p2.y)) / 30.0).toPoint();
     const QImage before = shot(form);
 
@@ -416,7 +413,7 @@ void TestForm1::drag_overAPoolLabelSetsThePushPinForGood()
     // Straight from the pool to the sea, never moving over a pool label: the outline.
     QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(5));
     QTest::mouseMove(&form, sea);
-    QCOMPARE(form.dragPictureRect().size(), Form1::toPixelRect(content::poolLabelRect(5)).size());
+    QCOMPARE(form.dragPictureRect().size(), content::toCoveringPixels(content::poolLabelRect(5)).size());
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, sea);
     QVERIFY(!board.label(5).pushPin);
 
@@ -443,7 +440,7 @@ void TestForm1::drag_outlineFollowsThePointer()
 {
     Form1 &form = m_game->form;
     const QPoint from = poolPoint(0);
-    const QRect label = Form1::toPixelRect(content::poolLabelRect(0));
+    const QRect label = content::toCoveringPixels(content::poolLabelRect(0));
     const QPoint sea = seaPoint(m_game->board);
     const QImage before = shot(form);
 
@@ -501,7 +498,7 @@ void TestForm1::drag_pressOnAPlacedNameStartsNothing()
     QVERIFY(!form.draggedLabel());
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, countryPoint(board, kCountries[0]));
     QCOMPARE(board.placedCount(), 1);
-    QCOMPARE(m_game->sound.played.size(), 1);
+    QCOMPARE(m_game->feedback.events, QStringList{"sound:correct"});
 }
 
 // A move without the button means the release went elsewhere: the drag ends as a drop on
@@ -519,7 +516,7 @@ void TestForm1::drag_endsWhenTheButtonCameUpUnseen()
     QApplication::sendEvent(&form, &unseen);
     QVERIFY(!form.draggedLabel());
     QCOMPARE(board.placedCount(), 0);
-    QVERIFY(m_game->sound.played.isEmpty());
+    QVERIFY(m_game->feedback.events.isEmpty());
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, target);
     QCOMPARE(board.placedCount(), 0);
 
@@ -533,41 +530,54 @@ void TestForm1::sound_isMadeReadyByTheFirstDragNotByShowing()
 {
     Form1 &form = m_game->form;
     QTest::qWait(50);
-    QCOMPARE(m_game->sound.prepared, 0);
+    QCOMPARE(m_game->feedback.prepared, 0);
     QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
-    QCOMPARE(m_game->sound.prepared, 1);
-    QVERIFY(m_game->sound.played.isEmpty());
+    QCOMPARE(m_game->feedback.prepared, 1);
+    QVERIFY(m_game->feedback.events.isEmpty());
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
 }
 
+// The real completion box: the 48th name is on the screen before the box covers the game,
+// and closing the box leaves a fresh board.
 void TestForm1::game_fullMapShowsTheCompletionBoxThenAFreshBoard()
 {
-    Form1 &form = m_game->form;
-    const Board &board = m_game->board;
-    const QRect lastSlot = Form1::toPixelRect(kCountries[kCountryCount - 1].slotRect);
+    m_game->form.hide();
+    QtMessageBoxes boxes;
+    StartedGame game(kAssets, &boxes);
+    QVERIFY(game.show());
+    Form1 &form = game.form;
+    const Board &board = game.board;
+    const QRect lastSlot = content::toCoveringPixels(kCountries[kCountryCount - 1].slotRect);
     int placedWhileShown = -1;
     bool lastNameOnScreen = false;
-    m_game->boxes.whileCompletionShown = [&] {
-        placedWhileShown = board.placedCount();
-        // What the screen shows now, not a fresh drawing: the 48th name is already there.
-        const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
-        lastNameOnScreen = holdsColour(screen, lastSlot, Qt::black, 60);
-    };
-
+    QString box;
     for (int k = 0; k < kCountryCount; ++k) {
         const QPoint target = countryPoint(board, kCountries[size_t(k)]);
         QVERIFY2(target.x() >= 0, qPrintable(kCountries[size_t(k)].name.toString()));
+        if (k == kCountryCount - 1) {
+            // Runs inside the box's own event loop, then closes it.
+            QTimer::singleShot(0, [&] {
+                auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(shown);
+                box = shown->windowTitle() + u'|' + shown->text();
+                placedWhileShown = board.placedCount();
+                // What the screen shows now, not a fresh drawing: the 48th name is there.
+                const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
+                lastNameOnScreen = holdsColour(screen, lastSlot, Qt::black, 60);
+                shown->accept();
+            });
+        }
         drag(&form, poolPoint(k), target, 2);
         if (k < kCountryCount - 1)
             QCOMPARE(board.placedCount(), k + 1);
     }
-    QCOMPARE(m_game->boxes.completions, 1);
+    QCOMPARE(box, QStringLiteral("SUCCESS|CONGRATULATIONS!THE MAP IS COMPLETE!"));
     QCOMPARE(placedWhileShown, 48);
     QVERIFY(lastNameOnScreen);
     // Correct for every drop; on the last the complete sound cuts in.
-    QStringList expected(kCountryCount, QStringLiteral("correct.wma"));
-    expected << QStringLiteral("complete.wma");
-    QCOMPARE(m_game->sound.names(), expected);
+    QStringList expected(kCountryCount, QStringLiteral("sound:correct"));
+    expected << QStringLiteral("sound:complete");
+    QCOMPARE(game.feedback.events, expected);
 
     // After the box a fresh board: every name back in the pool, nothing on the map.
     QCOMPARE(board.placedCount(), 0);
@@ -579,8 +589,8 @@ void TestForm1::game_fullMapShowsTheCompletionBoxThenAFreshBoard()
         QVERIFY(!board.lineVisible(line));
     const QImage image = shot(form);
     QVERIFY(!holdsColour(image, lastSlot, Qt::black, 60));
-    QVERIFY(holdsColour(image, Form1::toPixelRect(content::poolLabelRect(kCountryCount - 1)), Qt::white));
-    QCOMPARE(m_game->boxes.reports, QStringList());
+    QVERIFY(holdsColour(image, content::toCoveringPixels(content::poolLabelRect(kCountryCount - 1)), Qt::white));
+    QCOMPARE(game.feedback.messages, QStringList());
 }
 
 void TestForm1::restart_midGameSendsEveryNameBack()
@@ -600,7 +610,7 @@ void TestForm1::restart_midGameSendsEveryNameBack()
     QVERIFY(!board.lineVisible(1) && !board.lineVisible(6));
     // The window looks as it did at the start of the game.
     QVERIFY(!differs(fresh, shot(form), QRect(QPoint(0, 0), QSize(form.width(), 630))));
-    QCOMPARE(m_game->boxes.completions, 0);
+    QCOMPARE(m_game->feedback.count("completion"), 0);
 }
 
 void TestForm1::report_ofAFailedStepGoesToTheMessageBox()
@@ -612,9 +622,9 @@ void TestForm1::report_ofAFailedStepGoesToTheMessageBox()
             throw Failure(QStringLiteral("Device unavailable"));
     });
     drag(&form, poolPoint(0), countryPoint(board, kCountries[0]));
-    QCOMPARE(m_game->boxes.reports.size(), 1);
-    QVERIFY(m_game->boxes.reports.first().startsWith(QStringLiteral("Device unavailable\r\n")));
-    QVERIFY(m_game->boxes.reports.first().contains(QStringLiteral("piccoor_DragDrop at line 180\r")));
+    QCOMPARE(m_game->feedback.steps(), QList<int>{180});
+    QCOMPARE(m_game->feedback.descriptionOf(0), QStringLiteral("Device unavailable"));
+    QCOMPARE(m_game->feedback.handlerOf(0), QString::fromLatin1(handler::kDragDrop));
     // The drop went on after the report: the name is placed.
     QCOMPARE(board.placedCount(), 1);
 }
@@ -690,13 +700,13 @@ void TestForm1::pointer_showsTheHandOnlyWhenOneWasLoaded()
     QTemporaryDir bare;
     QVERIFY(QFile::copy(kAssets + QStringLiteral("/items.txt"), bare.filePath(QStringLiteral("items.txt"))));
     m_game->form.hide();  // one window at a time under the pointer
-    Game plain(bare.path());
+    StartedGame plain(bare.path());
     QVERIFY(plain.show());
     QVERIFY(!plain.form.hasMouseIcon());
     QTest::mouseMove(&plain.form, plain.form.cmdExit()->geometry().center());
     QCOMPARE(plain.form.mousePointer(), 99);
     QCOMPARE(plain.form.cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(plain.boxes.reports, QStringList());
+    QCOMPARE(plain.feedback.messages, QStringList());
     plain.form.hide();
 
     QVERIFY(m_game->show());
@@ -718,12 +728,8 @@ void TestForm1::faceColour_fillsTheBackgroundStrips()
     QCOMPARE(shot(form).pixelColor(1, 300), QColor(Qt::white));
     QCOMPARE(shot(form).pixelColor(578, 300), QColor(Qt::white));
     form.setFaceColour(QColor(212, 208, 200));
-    form.setLabelsBackColour(QColor(212, 208, 200));
     QCOMPARE(shot(form).pixelColor(1, 300), QColor(212, 208, 200));
     QCOMPARE(shot(form).pixelColor(578, 300), QColor(212, 208, 200));
-    // The labels are transparent: their back colour shows nowhere.
-    QVERIFY(!holdsColour(shot(form), Form1::toPixelRect(content::poolLabelRect(3)), QColor(212, 208, 200), 6));
-    QCOMPARE(form.labelsBackColour(), QColor(212, 208, 200));
 }
 
 void TestForm1::pictures_missingOnesAreDrawnByTheWindowOrLeftOut()
@@ -731,7 +737,7 @@ void TestForm1::pictures_missingOnesAreDrawnByTheWindowOrLeftOut()
     QTemporaryDir bare;
     QVERIFY(QFile::copy(kAssets + QStringLiteral("/items.txt"), bare.filePath(QStringLiteral("items.txt"))));
     m_game->form.hide();
-    Game plain(bare.path());
+    StartedGame plain(bare.path());
     QVERIFY(plain.show());
     const QImage image = shot(plain.form);
     // No map picture: the map area is the window's white; the panel is a blue strip with
@@ -739,14 +745,14 @@ void TestForm1::pictures_missingOnesAreDrawnByTheWindowOrLeftOut()
     QCOMPARE(image.pixelColor(300, 300), QColor(Qt::white));
     const QColor panel = image.pixelColor(700, 560);
     QVERIFY(panel.blue() > panel.red() + 60);
-    QVERIFY(holdsColour(image, Form1::toPixelRect(content::poolLabelRect(0)), Qt::white));
+    QVERIFY(holdsColour(image, content::toCoveringPixels(content::poolLabelRect(0)), Qt::white));
     // The push-pin is drawn by the window itself.
     QTest::mousePress(&plain.form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
     QTest::mouseMove(&plain.form, poolPoint(1));
     QTest::mouseMove(&plain.form, {300, 300});
     QVERIFY(holdsColour(shot(plain.form), plain.form.dragPictureRect(), QColor(30, 90, 210), 60));
     QTest::mouseRelease(&plain.form, Qt::LeftButton, Qt::NoModifier, {300, 300});
-    QCOMPARE(plain.boxes.reports, QStringList());
+    QCOMPARE(plain.feedback.messages, QStringList());
 }
 
 void TestForm1::exit_closesEveryWindow_data()
@@ -777,7 +783,7 @@ void TestForm1::exit_closesEveryWindow()
     QVERIFY(!form.isVisible());
     QVERIFY(!shown.isVisible());
     QTRY_VERIFY(splash.isNull());
-    QCOMPARE(m_game->boxes.completions + m_game->boxes.reports.size(), 0);
+    QCOMPARE(m_game->feedback.count("completion") + m_game->feedback.messages.size(), 0);
 }
 
 QTEST_MAIN(TestForm1)

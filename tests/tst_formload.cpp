@@ -40,11 +40,10 @@ private:
 
 // One start of the program on a recording window, with its board and reports.
 struct StartUp {
-    explicit StartUp(const QString &folder) : board(folder, feedback, report) {}
+    StartUp() : board(report, report) {}
     auto parts() { return std::tie(report, board, window); }
 
-    RecordingFeedback feedback;
-    RecordingReport report;
+    RecordingFeedback report;
     Board board;
     RecordingStartUpWindow window;
 };
@@ -77,7 +76,7 @@ private slots:
 
     void runsItsStepsInOrder()
     {
-        StartUp run(m_dir.path());
+        StartUp run;
         auto [report, board, window] = run.parts();
         Form_Load(board, window, m_dir.path());
         QCOMPARE(window.calls,
@@ -104,7 +103,7 @@ private slots:
     {
         QFETCH(QStringList, failing);
         QFETCH(QList<int>, reports);
-        StartUp run(m_dir.path());
+        StartUp run;
         auto [report, board, window] = run.parts();
         window.failing = failing;
         Form_Load(board, window, m_dir.path());
@@ -117,7 +116,7 @@ private slots:
     // Without a cursor file the mouse icon is not loaded and nothing is reported.
     void noCursorFileNoIcon()
     {
-        StartUp run(m_dir.path());
+        StartUp run;
         auto [report, board, window] = run.parts();
         window.cursorPresent = false;
         Form_Load(board, window, m_dir.path());
@@ -130,7 +129,7 @@ private slots:
     void missingItemListIsOneReport()
     {
         QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("items.txt"))));
-        StartUp run(m_dir.path());
+        StartUp run;
         auto [report, board, window] = run.parts();
         Form_Load(board, window, m_dir.path());
         QCOMPARE(report.steps(), QList<int>{132});

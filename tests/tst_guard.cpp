@@ -30,7 +30,7 @@ private slots:
     // A failed step is reported once and the handler goes on; the steps after it still run.
     void failedStepIsReportedAndTheHandlerGoesOn()
     {
-        RecordingReport report;
+        RecordingFeedback report;
         Guard g(report, QString::fromLatin1(handler::kDragDrop));
         QStringList ran;
         QVERIFY(g.step(108, [&] { ran << "108"; }));
@@ -47,7 +47,7 @@ private slots:
     // A test that fails counts as holding; one that answers is taken at its word.
     void failedTestCountsAsHolding()
     {
-        RecordingReport report;
+        RecordingFeedback report;
         Guard g(report, QString::fromLatin1(handler::kDragDrop));
         QVERIFY(g.test(106, [] () -> bool { throw Failure(QStringLiteral("x")); }));
         QVERIFY(!g.test(182, [] { return false; }));
@@ -58,7 +58,7 @@ private slots:
     // The injector fails a chosen step of a chosen handler only.
     void injectorFailsOnlyTheChosenStep()
     {
-        RecordingReport report;
+        RecordingFeedback report;
         StepFaults faults{QString::fromLatin1(handler::kNewGame), {104}};
         const FaultInjector inject = faults.injector();
         Guard restart(report, QString::fromLatin1(handler::kNewGame), &inject);

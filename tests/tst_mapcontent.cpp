@@ -6,7 +6,7 @@
 
 using namespace content;
 
-// The map and window tables as the design lays them out; these checks catch a typo in a row.
+// The map and window tables; these checks catch a typo in a row.
 class TestMapContent : public QObject {
     Q_OBJECT
 

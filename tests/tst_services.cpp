@@ -1,10 +1,10 @@
 // The shared routines: centring, the file test, the skin and the home page's draw.
 #include "app/Services.h"
-#include "app/Skin.h"
-#include "board/Guard.h"
+#include "app/SkinFile.h"
+#include "board/Failure.h"
 #include "content/Publisher.h"
 #include "fakes/StartUpFakes.h"
-#include "ui/Skin.h"
+#include "ui/SkinFramework.h"
 #include "ui/WidgetPlacement.h"
 
 #include <QApplication>
@@ -37,24 +37,39 @@ private slots:
     void skinFrameworkRefusesABrokenFile();
 };
 
-// True halves of the outer size, neither rounded nor kept on the screen.
+// True halves of the outer size, not rounded, on the primary screen wherever it lies on the
+// desktop; only a window larger than the screen is kept with its top-left corner on the
+// screen's free area, so its title bar can be reached.
 void TestServices::centreOnScreen_data()
 {
     QTest::addColumn<QSizeF>("window");
-    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<QRectF>("screen");
+    QTest::addColumn<QRectF>("free");
     QTest::addColumn<float>("left");
     QTest::addColumn<float>("top");
-    QTest::newRow("6000 x 4000 on 19200 x 10800") << QSizeF(6000, 4000) << QSizeF(19200, 10800) << 6600.0f << 3400.0f;
-    QTest::newRow("odd sizes give halves") << QSizeF(6001, 4003) << QSizeF(19200, 10800) << 6599.5f << 3398.5f;
-    QTest::newRow("larger than the screen") << QSizeF(20000, 12000) << QSizeF(19200, 10800) << -400.0f << -600.0f;
+    const QRectF hd(0, 0, 19200, 10800);
+    QTest::newRow("6000 x 4000 on 19200 x 10800") << QSizeF(6000, 4000) << hd << hd << 6600.0f << 3400.0f;
+    QTest::newRow("odd sizes give halves") << QSizeF(6001, 4003) << hd << hd << 6599.5f << 3398.5f;
+    QTest::newRow("a panel does not move the centre")
+        << QSizeF(6000, 4000) << hd << QRectF(0, 540, 19200, 10260) << 6600.0f << 3400.0f;
+    QTest::newRow("primary screen right of another")
+        << QSizeF(6000, 4000) << QRectF(28800, 0, 19200, 10800) << QRectF(28800, 0, 19200, 10800) << 35400.0f << 3400.0f;
+    QTest::newRow("primary screen below another")
+        << QSizeF(6000, 4000) << QRectF(0, 16200, 19200, 10800) << QRectF(0, 16200, 19200, 10800) << 6600.0f << 19600.0f;
+    QTest::newRow("larger than the screen: top-left kept on it")
+        << QSizeF(20000, 12000) << hd << hd << 0.0f << 0.0f;
+    QTest::newRow("1024 x 600 with a top panel: below the panel")
+        << QSizeF(15105, 11445) << QRectF(0, 0, 15360, 9000) << QRectF(0, 405, 15360, 8595) << 127.5f << 405.0f;
 }
 
 void TestServices::centreOnScreen()
 {
     QFETCH(QSizeF, window);
-    QFETCH(QSizeF, screen);
+    QFETCH(QRectF, screen);
+    QFETCH(QRectF, free);
     FakePlacement placement(window);
     FakeScreen fakeScreen(screen);
+    fakeScreen.available = free;
     CentreOnScreen(placement, fakeScreen);
     QFETCH(float, left);
     QFETCH(float, top);
@@ -69,7 +84,7 @@ void TestServices::centreOnScreenMovesARealWindowToTheHalfInPixels()
     window.resize(400, 200);  // 6000 by 3000 Twips
     WidgetPlacement placement(window);
     QCOMPARE(placement.outerSizeTwips(), QSizeF(6000, 3000));
-    FakeScreen screen(QSizeF(19200, 10800));
+    FakeScreen screen;
     CentreOnScreen(placement, screen);
     QCOMPARE(window.pos(), QPoint((1280 - 400) / 2, (720 - 200) / 2));
 }
@@ -162,7 +177,7 @@ void TestServices::timeSeededDrawStaysBelowOne()
     QVERIFY(::homePageNumber(lowest) == 1 && ::homePageNumber(highest) == 100);
 }
 
-// The window and its labels take the face colour first; then the five calls of the skin
+// The window takes the face colour first; then the five calls of the skin
 // control, in order, with the lowest bit added to the options the control had.
 void TestServices::applySkinCallsTheControlInOrderAfterTheColours()
 {
@@ -174,10 +189,9 @@ void TestServices::applySkinCallsTheControlInOrderAfterTheColours()
     MainStartUp startUp(window, dir.path(), {.skin = &skin});
     startUp.applySkin();
     const QString handle = QString::number(quintptr(window.window.winId()));
-    QCOMPARE(log.events, QStringList({"face colour", "labels colour", "load o.cjs|", "get options",
+    QCOMPARE(log.events, QStringList({"face colour", "load o.cjs|", "get options",
                                       "set options 7", "new windows 1", "new threads 1", "apply " + handle}));
     QCOMPARE(window.face, faceColour());
-    QCOMPARE(window.labels, faceColour());
     QCOMPARE(faceColour(), qApp->palette().color(QPalette::Button));
 }
 
@@ -256,7 +270,7 @@ void TestServices::checkStyleSheet()
         QCOMPARE(text.toUtf8(), bytes);
     } catch (const Failure &f) {
         QVERIFY2(!usable, "a usable style sheet was refused");
-        QCOMPARE(f.description(), QString::fromLatin1(kInvalidSkinFile));
+        QCOMPARE(f.description(), QString::fromLatin1(failure::kInvalidSkinFile));
     }
 }
 

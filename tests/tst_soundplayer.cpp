@@ -1,6 +1,7 @@
 #include "ui/SoundPlayer.h"
 
 #include <QAudioOutput>
+#include <QDir>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -39,6 +40,8 @@ QByteArray waveFile(int samples)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Sound)
+
 // What the media player holds, read on its own thread.
 struct PlayerState {
     QUrl source;
@@ -61,9 +64,11 @@ PlayerState stateOf(MediaSoundPlayer &sound)
     return s;
 }
 
-bool writeWave(const QString &path, int samples)
+// Writes a tone under the file name of one of the game's sounds, below the folder.
+bool writeWave(const QTemporaryDir &dir, Sound sound, int samples)
 {
-    QFile file(path);
+    QDir().mkpath(dir.filePath(QStringLiteral("sounds")));
+    QFile file(soundPath(dir.path(), sound));
     return file.open(QIODevice::WriteOnly) && file.write(waveFile(samples)) > 0;
 }
 
@@ -71,6 +76,8 @@ class TestSoundPlayer : public QObject {
     Q_OBJECT
 
 private slots:
+    void soundPath_isTheFolderFollowedByTheSoundsFile_data();
+    void soundPath_isTheFolderFollowedByTheSoundsFile();
     void prepare_makesOnePlayerAtTheGameVolume();
     void play_setsExactlyTheGivenFileAndReplacesTheLast();
     void play_afterAMissingFileStillPlaysTheNextToItsEnd();
@@ -80,9 +87,26 @@ private slots:
     void play_sameFileAgainWhilePlayingStartsItOver();
 };
 
+void TestSoundPlayer::soundPath_isTheFolderFollowedByTheSoundsFile_data()
+{
+    QTest::addColumn<Sound>("sound");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("right drop") << Sound::Correct << "/opt/mapvale/sounds/correct.wma";
+    QTest::newRow("map complete") << Sound::Complete << "/opt/mapvale/sounds/complete.wma";
+    QTest::newRow("wrong drop") << Sound::Wrong << "/opt/mapvale/sounds/wrong.wma";
+}
+
+// No separator is added or taken away: the folder is followed at once by the sound's path.
+void TestSoundPlayer::soundPath_isTheFolderFollowedByTheSoundsFile()
+{
+    QFETCH(Sound, sound);
+    QFETCH(QString, path);
+    QCOMPARE(soundPath(QStringLiteral("/opt/mapvale"), sound), path);
+}
+
 void TestSoundPlayer::prepare_makesOnePlayerAtTheGameVolume()
 {
-    MediaSoundPlayer sound;
+    MediaSoundPlayer sound(QStringLiteral("/nowhere/app"));
     QVERIFY(!sound.isPrepared());  // nothing is set up before it is needed
     sound.prepare();
     QVERIFY(sound.isPrepared());
@@ -95,12 +119,12 @@ void TestSoundPlayer::prepare_makesOnePlayerAtTheGameVolume()
 
 void TestSoundPlayer::play_setsExactlyTheGivenFileAndReplacesTheLast()
 {
-    MediaSoundPlayer sound;
+    MediaSoundPlayer sound(QStringLiteral("/nowhere/app"));
     const QString first = QStringLiteral("/nowhere/app/sounds/correct.wma");
     const QString second = QStringLiteral("/nowhere/app/sounds/complete.wma");
-    sound.play(first);  // made on first use when not prepared
+    sound.play(Sound::Correct);  // made on first use when not prepared
     QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(first));
-    sound.play(second);
+    sound.play(Sound::Complete);
     QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(second));
 }
 
@@ -108,14 +132,14 @@ void TestSoundPlayer::play_setsExactlyTheGivenFileAndReplacesTheLast()
 void TestSoundPlayer::play_afterAMissingFileStillPlaysTheNextToItsEnd()
 {
     QTemporaryDir dir;
-    MediaSoundPlayer sound;
-    sound.play(dir.filePath(QStringLiteral("sounds/wrong.wma")));
+    MediaSoundPlayer sound(dir.path());
+    sound.play(Sound::Wrong);
     QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(dir.filePath(QStringLiteral("sounds/wrong.wma"))));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());  // no message of its own
 
-    const QString wave = dir.filePath(QStringLiteral("tone.wav"));
-    QVERIFY(writeWave(wave, 800));
-    sound.play(wave);
+    QVERIFY(writeWave(dir, Sound::Correct, 800));
+    const QString wave = soundPath(dir.path(), Sound::Correct);
+    sound.play(Sound::Correct);
     QTRY_COMPARE(stateOf(sound).status, QMediaPlayer::EndOfMedia);
     QCOMPARE(stateOf(sound).source, QUrl::fromLocalFile(wave));
 }
@@ -124,10 +148,9 @@ void TestSoundPlayer::play_afterAMissingFileStillPlaysTheNextToItsEnd()
 void TestSoundPlayer::play_runsToTheEndOnceWithoutAnySoundDevice()
 {
     QTemporaryDir dir;
-    const QString wave = dir.filePath(QStringLiteral("tone.wav"));
-    QVERIFY(writeWave(wave, 1600));
-    MediaSoundPlayer sound;
-    sound.play(wave);
+    QVERIFY(writeWave(dir, Sound::Correct, 1600));
+    MediaSoundPlayer sound(dir.path());
+    sound.play(Sound::Correct);
     QTRY_COMPARE(stateOf(sound).status, QMediaPlayer::EndOfMedia);
 }
 
@@ -135,7 +158,7 @@ void TestSoundPlayer::play_runsToTheEndOnceWithoutAnySoundDevice()
 // once it is free it plays the latest, which would have cut the others off anyway.
 void TestSoundPlayer::play_neverWaitsForABusyPlayerAndPlaysTheLatest()
 {
-    MediaSoundPlayer sound;
+    MediaSoundPlayer sound(QStringLiteral("/nowhere"));
     sound.prepare();
     QSemaphore held;
     QSemaphore release;
@@ -148,8 +171,8 @@ void TestSoundPlayer::play_neverWaitsForABusyPlayerAndPlaysTheLatest()
         });
     });
     held.acquire();
-    sound.play(QStringLiteral("/nowhere/sounds/correct.wma"));
-    sound.play(QStringLiteral("/nowhere/sounds/wrong.wma"));
+    sound.play(Sound::Correct);
+    sound.play(Sound::Wrong);
     release.release();
     holder.join();
     QCOMPARE(seen.available(), 1);  // nothing was played while the player was held
@@ -201,14 +224,14 @@ private:
 void TestSoundPlayer::play_sameFileAgainAfterItsEndLoadsItAfresh()
 {
     QTemporaryDir dir;
-    const QString wave = dir.filePath(QStringLiteral("correct.wma"));
-    QVERIFY(writeWave(wave, 1600));
+    QVERIFY(writeWave(dir, Sound::Correct, 1600));
+    const QString wave = soundPath(dir.path(), Sound::Correct);
     PlayerLog log;
-    MediaSoundPlayer sound;
+    MediaSoundPlayer sound(dir.path());
     sound.prepare();
     log.watch(sound);
     for (int i = 1; i <= 3; ++i) {
-        sound.play(wave);
+        sound.play(Sound::Correct);
         QTRY_COMPARE(log.count(QMediaPlayer::EndOfMedia), i);
         QCOMPARE(log.count(QMediaPlayer::LoadingMedia), i);
         QCOMPARE(log.starts(), i);
@@ -221,15 +244,14 @@ void TestSoundPlayer::play_sameFileAgainAfterItsEndLoadsItAfresh()
 void TestSoundPlayer::play_sameFileAgainWhilePlayingStartsItOver()
 {
     QTemporaryDir dir;
-    const QString wave = dir.filePath(QStringLiteral("wrong.wma"));
-    QVERIFY(writeWave(wave, 16000));  // two seconds: still playing when asked again
+    QVERIFY(writeWave(dir, Sound::Wrong, 16000));  // two seconds: still playing when asked again
     PlayerLog log;
-    MediaSoundPlayer sound;
+    MediaSoundPlayer sound(dir.path());
     sound.prepare();
     log.watch(sound);
-    sound.play(wave);
+    sound.play(Sound::Wrong);
     QTRY_COMPARE(log.starts(), 1);
-    sound.play(wave);
+    sound.play(Sound::Wrong);
     QTRY_COMPARE(log.starts(), 2);
     QCOMPARE(log.count(QMediaPlayer::LoadingMedia), 2);
     qint64 position = -1;

@@ -18,7 +18,7 @@ namespace {
 // One call of SplashShow on a screen of 19200 by 10800 Twips, with the wait replaced by a
 // look at the window; what it did, seen from outside.
 struct SplashRun {
-    FakeScreen screen{QSizeF(19200, 10800)};
+    FakeScreen screen;
     std::unique_ptr<SplashRoutine> routine;
     bool waited = false;
     double seconds = 0;
@@ -144,7 +144,7 @@ void TestSplash::windowTakesThePictureAndTheLayout()
     QCOMPARE(splash.Check1->geometry(), QRect(8, 194, 281, 25));  // 2905 Twips is 193.7 pixels
     QCOMPARE(splash.Check1->text(), QStringLiteral("Hide this at next startup"));
     QCOMPARE(splash.Check1->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(splash.Check1->font().pointSizeF(), 9.0);
+    QCOMPARE(splash.Check1->font().pixelSize(), 12);  // 9 point at 96 dots per inch
     QVERIFY(splash.Check1->font().bold());
     QVERIFY(!splash.Check1->isChecked());
 

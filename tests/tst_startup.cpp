@@ -4,8 +4,8 @@
 #include "board/Board.h"
 #include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
-#include "fakes/UiFakes.h"
 #include "ui/Form1.h"
+#include "ui/GameWindow.h"
 #include "ui/MainStartUp.h"
 
 #include <QApplication>
@@ -75,13 +75,12 @@ void TestStartUp::stepsRunInOrderAndTheWindowStaysHidden()
     EventLog log;
     FakeMainWindow window(log);
     window.window.setWindowTitle(QStringLiteral("Form1"));
-    FakeScreen screen(QSizeF(19200, 10800), &log);
+    FakeScreen screen(QRectF(0, 0, 19200, 10800), &log);
     FakeLauncher launcher(&log);
     FakeSettings settings;
     FakeSkinControl skin(log);
-    RecordingFeedback feedback;
-    RecordingReport report;
-    Board board(folder.path(), feedback, report);
+    RecordingFeedback report;
+    Board board(report, report);
 
     bool boardEmptyDuringSplash = false;
     bool mainHiddenDuringSplash = false;
@@ -97,7 +96,7 @@ void TestStartUp::stepsRunInOrderAndTheWindowStaysHidden()
     Form_Load(board, startUp, folder.path());
 
     const QString handle = QString::number(quintptr(window.window.winId()));
-    QCOMPARE(log.events, QStringList({"face colour", "labels colour", "load o.cjs|", "get options",
+    QCOMPARE(log.events, QStringList({"face colour", "load o.cjs|", "get options",
                                       "set options 1", "new windows 1", "new threads 1", "apply " + handle,
                                       "screen", "mouse icon", "home page", "screen", "splash"}));
     QVERIFY(report.messages.isEmpty());
@@ -118,12 +117,11 @@ void TestStartUp::withoutOptionalFilesNothingIsReported()
     AppFolder folder;
     EventLog log;
     FakeMainWindow window(log);
-    FakeScreen screen(QSizeF(19200, 10800), &log);
+    FakeScreen screen(QRectF(0, 0, 19200, 10800), &log);
     FakeLauncher launcher(&log);
     FakeSettings settings;
-    RecordingFeedback feedback;
-    RecordingReport report;
-    Board board(folder.path(), feedback, report);
+    RecordingFeedback report;
+    Board board(report, report);
     bool waited = false;
     MainStartUp startUp(window, folder.path(),
                         {.screen = &screen, .launcher = &launcher, .settings = &settings,
@@ -148,8 +146,8 @@ void TestStartUp::programCarriesItsIconInFourSizes()
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
 }
 
-// The game's own window with the shipped skin and hand cursor: face colour on the window and
-// its labels, the skin on the whole program, the hand kept for the buttons.
+// The game as the program starts it, with the shipped skin and hand cursor: face colour on the
+// window, the skin on the whole program, the hand kept for the buttons.
 void TestStartUp::gameWindowTakesTheSkinTheColoursAndTheHand()
 {
     AppFolder folder;
@@ -157,31 +155,26 @@ void TestStartUp::gameWindowTakesTheSkinTheColoursAndTheHand()
     QVERIFY(QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/x/o.cjs"), skinPath(folder.path())));
     QVERIFY(QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/HAND-M.CUR"), folder.dir.filePath("HAND-M.CUR")));
 
-    FakeSoundPlayer sound;
-    FakeMessageBoxes boxes;
-    Form1 form(sound, boxes);
-    Board board(folder.path(), form, form);
-    form.setBoard(&board);
-    FakeScreen screen(QSizeF(19200, 10800));
+    FakeScreen screen;
     FakeLauncher launcher;
     FakeSettings settings;
-    MainStartUp startUp(form, folder.path(),
-                        {.screen = &screen, .launcher = &launcher, .settings = &settings,
-                         .draw = [] { return 0.5; }, .wait = [](double) {}});
-    Form_Load(board, startUp, folder.path());
+    RecordingFeedback feedback;
+    GameWindow game(folder.path(), {.sound = &feedback, .boxes = &feedback});
+    game.start({.screen = &screen, .launcher = &launcher, .settings = &settings,
+                .draw = [] { return 0.5; }, .wait = [](double) {}});
     const QString sheet = qApp->styleSheet();
     qApp->setStyleSheet(QString());
 
-    QVERIFY2(boxes.reports.isEmpty(), qPrintable(boxes.reports.join(u'|')));
+    const Form1 &form = game.form();
+    QVERIFY2(feedback.messages.isEmpty(), qPrintable(feedback.messages.join(u'|')));
     QCOMPARE(form.faceColour(), faceColour());
-    QCOMPARE(form.labelsBackColour(), faceColour());
     QVERIFY(sheet.contains(QStringLiteral("QPushButton")));
     QVERIFY(form.hasMouseIcon());
     QCOMPARE(form.mousePointer(), Form1::kDefaultPointer);  // the start-up does not switch it
     QCOMPARE(form.windowTitle(), QStringLiteral("Mapvale"));
     QVERIFY(!form.windowIcon().isNull());
     QVERIFY(!form.isVisible());
-    verifyBoardIsFull(board);
+    verifyBoardIsFull(game.board());
 }
 
 // One report per failed step, with that step's number and the load handler's name; the
@@ -228,10 +221,9 @@ void TestStartUp::failedStepIsReportedAndStartUpGoesOn()
 
     EventLog log;
     FakeMainWindow window(log);
-    FakeScreen screen(QSizeF(19200, 10800));
-    RecordingFeedback feedback;
-    RecordingReport report;
-    Board board(folder.path(), feedback, report);
+    FakeScreen screen;
+    RecordingFeedback report;
+    Board board(report, report);
     int waits = 0;
     // The real skin control: it is the one that finds a file unusable.
     MainStartUp startUp(window, folder.path(),

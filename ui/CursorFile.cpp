@@ -1,6 +1,6 @@
 #include "ui/CursorFile.h"
 
-#include "board/Guard.h"
+#include "board/Failure.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -49,12 +49,12 @@ int bitsAt(const uchar *row, int x, int bitsPerPixel)
     }
 }
 
-QImage decodeWithQt(const QByteArray &bytes)
+QImage decodeWithQt(const QByteArray &bytes, const char *format)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "cur");
+    QImageReader reader(&buffer, format);
     QImage image = reader.read();
     if (image.isNull())
         return {};
@@ -161,8 +161,16 @@ CursorPicture decodeCursor(const QByteArray &bytes)
     // The first picture is the pointer; its size is taken from the picture itself.
     if (bytes.size() < kDirHeaderBytes + kDirEntryBytes)
         throw invalidPicture();
-    if (u16(bytes, 0) != 0 || u16(bytes, 2) != 2 || u16(bytes, 4) == 0)
+    if (u16(bytes, 0) != 0 || u16(bytes, 4) == 0)
         throw invalidPicture();
+    if (u16(bytes, 2) != 2) {
+        // Not a cursor, but perhaps an icon saved under the cursor's name: Qt's reader of
+        // icon files reads it. An icon has no hotspot; the pointer's tip is its centre.
+        const QImage icon = decodeWithQt(bytes, "ico");
+        if (icon.isNull())
+            throw invalidPicture();
+        return {icon, QPoint(icon.width() / 2, icon.height() / 2)};
+    }
     const qsizetype entry = kDirHeaderBytes;
     const QPoint hotspot(u16(bytes, entry + 4), u16(bytes, entry + 6));
     const quint32 size = u32(bytes, entry + 8);
@@ -181,7 +189,7 @@ CursorPicture decodeCursor(const QByteArray &bytes)
     else
         image = decodeIconBitmap(picture);
     if (image.isNull())
-        image = decodeWithQt(bytes);
+        image = decodeWithQt(bytes, "cur");
     if (image.isNull())
         throw invalidPicture();
     CursorPicture out;

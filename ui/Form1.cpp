@@ -2,8 +2,6 @@
 
 #include "app/Fonts.h"
 #include "content/WindowLayout.h"
-#include "ui/MessageBoxes.h"
-#include "ui/SoundPlayer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,25 +15,9 @@
 
 namespace {
 
-using content::TwipsRect;
-
-// The window is laid out for 96 dots per inch, so its point sizes are fixed pixel sizes:
-// 8.25 point is 11 pixels, 11.25 point is 15.
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
-
-QFont makeFont(const content::FontStyle &design, bool bold)
-{
-    installArialSubstitutes();
-    QFont font(design.family.toString());
-    font.setPixelSize(int(std::lround(design.pointSize * kPixelsPerPoint)));
-    font.setBold(bold);
-    return font;
-}
-
-QFont makeFont(const content::FontStyle &design)
-{
-    return makeFont(design, design.bold);
-}
+using content::toCoveringPixels;
+using content::toPixels;
+using content::toTwipsPoint;
 
 // The panel's background when its picture is missing: a strip of blue shades, darker
 // towards the bottom, stretched like the picture.
@@ -72,20 +54,20 @@ QImage placeholderPushPin()
 
 }  // namespace
 
-Form1::Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent)
-    : QWidget(parent), m_sound(sound), m_boxes(boxes)
+Form1::Form1(Board &board, SoundPlayer &sound, QWidget *parent)
+    : QWidget(parent), m_board(board), m_sound(sound)
 {
     setObjectName(QStringLiteral("Form1"));
     // A fixed border: no resizing and no maximize box, with a taskbar entry of its own.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    const QSize client = toPixelRect({0, 0, content::kClientWidth, content::kClientHeight}).size();
+    const QSize client = toCoveringPixels({0, 0, content::kClientWidth, content::kClientHeight}).size();
     setFixedSize(client);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    setFont(makeFont(content::kWindowFont));
+    setFont(designFont(content::kWindowFont));
 
     m_panelPicture = placeholderPanel();
     m_pushPin = placeholderPushPin();
@@ -94,14 +76,14 @@ Form1::Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent)
     // before the player picks a button press nothing.
     m_text1 = new QLineEdit(QStringLiteral("Text1"), this);
     m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(toPixelRect(content::kFocusBox));
-    m_text1->setFont(makeFont(content::kWindowFont));
+    m_text1->setGeometry(toCoveringPixels(content::kFocusBox));
+    m_text1->setFont(designFont(content::kWindowFont));
 
     auto makeButton = [this](const content::Button &design) {
         auto *button = new QPushButton(design.caption.toString(), this);
         button->setObjectName(design.name.toString());
-        button->setGeometry(toPixelRect(design.rect));
-        button->setFont(makeFont(content::kButtonFont));
+        button->setGeometry(toCoveringPixels(design.rect));
+        button->setFont(designFont(content::kButtonFont));
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setMouseTracking(true);
@@ -120,18 +102,6 @@ Form1::Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent)
 
 Form1::~Form1() = default;
 
-QFont Form1::designFont(const content::FontStyle &design, bool bold)
-{
-    return makeFont(design, bold);
-}
-
-void Form1::setBoard(Board *board)
-{
-    m_board = board;
-    m_drag.reset();
-    update();
-}
-
 void Form1::loadPictures(const QString &appFolder)
 {
     m_mapPicture = QImage(appFolder + QStringLiteral("/map.png"));  // none: a white map area
@@ -145,31 +115,12 @@ void Form1::loadPictures(const QString &appFolder)
 
 // ---- geometry -------------------------------------------------------------------------
 
-QRectF Form1::toPixels(const TwipsRect &r)
-{
-    const double k = content::kTwipsPerPixel;
-    return {r.left / k, r.top / k, r.width / k, r.height / k};
-}
-
-QRect Form1::toPixelRect(const TwipsRect &r)
-{
-    return toPixels(r).toAlignedRect();
-}
-
-content::TwipsPoint Form1::toTwips(const QPointF &pixel)
-{
-    const double k = content::kTwipsPerPixel;
-    return {int(std::floor(pixel.x() * k)), int(std::floor(pixel.y() * k))};
-}
-
 std::optional<int> Form1::poolLabelAt(const QPointF &pixel) const
 {
-    if (!m_board)
-        return std::nullopt;
-    const content::TwipsPoint t = toTwips(pixel);
+    const content::TwipsPoint t = toTwipsPoint(pixel);
     // Rows overlap a little; the label with the higher index lies on top.
     for (int k = content::kCountryCount - 1; k >= 0; --k) {
-        if (m_board->label(k).visible && content::poolLabelRect(k).contains(t))
+        if (m_board.label(k).visible && content::poolLabelRect(k).contains(t))
             return k;
     }
     return std::nullopt;
@@ -177,7 +128,7 @@ std::optional<int> Form1::poolLabelAt(const QPointF &pixel) const
 
 bool Form1::panelTextAt(const QPointF &pixel) const
 {
-    const content::TwipsPoint t = toTwips(pixel);
+    const content::TwipsPoint t = toTwipsPoint(pixel);
     for (const content::PanelText &text : content::kPanelTexts) {
         if (text.rect.contains(t))
             return true;
@@ -192,9 +143,9 @@ QRect Form1::dragPictureRect() const
 
 QRect Form1::dragPictureRectAt(const Drag &drag) const
 {
-    if (m_board && m_board->label(drag.label).pushPin) {
+    if (m_board.label(drag.label).pushPin) {
         // The push-pin is centred on the pointer, at its design size.
-        const QSize size = toPixelRect(content::kPushPinPicture).size();
+        const QSize size = toCoveringPixels(content::kPushPinPicture).size();
         const QPoint centre = drag.pointer.toPoint();
         return {centre - QPoint(size.width() / 2, size.height() / 2), size};
     }
@@ -273,7 +224,7 @@ void Form1::paintStaticLayer(QPainter &p)
 
     p.setPen(Qt::white);
     for (const content::PanelText &text : content::kPanelTexts) {
-        p.setFont(makeFont(text.font));
+        p.setFont(designFont(text.font));
         p.drawText(toPixels(text.rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                    text.text.toString());
     }
@@ -285,21 +236,19 @@ void Form1::paintEvent(QPaintEvent *event)
     QPainter p(this);
     const QRect area = event->rect();
     p.drawPixmap(QPointF(0, 0), m_staticLayer);
-    if (m_board) {
-        paintLines(p, area);
-        paintSlots(p, area);
-        paintPool(p, area);
-        paintDragPicture(p);
-    }
+    paintLines(p, area);
+    paintSlots(p, area);
+    paintPool(p, area);
+    paintDragPicture(p);
 }
 
 void Form1::paintSlots(QPainter &p, const QRect &area)
 {
-    static const QFont regular = makeFont(content::kSlotFont, false);
-    static const QFont bold = makeFont(content::kSlotFont, true);
+    static const QFont regular = designFont(content::kSlotFont, false);
+    static const QFont bold = designFont(content::kSlotFont, true);
     p.setPen(palette().color(QPalette::ButtonText));
     for (int k = 0; k < content::kCountryCount; ++k) {
-        const AnswerSlot &slot = m_board->maplabel(k);
+        const AnswerSlot &slot = m_board.maplabel(k);
         const QRectF r = toPixels(content::kCountries[size_t(k)].slotRect);
         if (!slot.visible || !r.intersects(area))
             continue;
@@ -313,11 +262,11 @@ void Form1::paintLines(QPainter &p, const QRect &area)
 {
     p.setPen(QPen(palette().color(QPalette::WindowText), 1));
     p.setRenderHint(QPainter::Antialiasing, false);
-    const double k = content::kTwipsPerPixel;
     for (const content::LeaderLine &line : content::kLeaderLines) {
-        if (!m_board->lineVisible(line.number))
+        if (!m_board.lineVisible(line.number))
             continue;
-        const QLineF l(line.p1.x / k, line.p1.y / k, line.p2.x / k, line.p2.y / k);
+        const QLineF l(toPixels(line.p1.x), toPixels(line.p1.y), toPixels(line.p2.x),
+                       toPixels(line.p2.y));
         if (!QRectF(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(area))
             continue;
         p.drawLine(l);
@@ -326,11 +275,11 @@ void Form1::paintLines(QPainter &p, const QRect &area)
 
 void Form1::paintPool(QPainter &p, const QRect &area)
 {
-    static const QFont font = makeFont(content::kPoolFont);
+    static const QFont font = designFont(content::kPoolFont);
     p.setFont(font);
     p.setPen(Qt::white);
     for (int k = 0; k < content::kCountryCount; ++k) {
-        const PoolLabel &label = m_board->label(k);
+        const PoolLabel &label = m_board.label(k);
         const QRectF r = toPixels(content::poolLabelRect(k));
         if (!label.visible || !r.intersects(area))
             continue;
@@ -343,7 +292,7 @@ void Form1::paintDragPicture(QPainter &p)
     if (!m_drag)
         return;
     const QRect r = dragPictureRectAt(*m_drag);
-    if (m_board->label(m_drag->label).pushPin) {
+    if (m_board.label(m_drag->label).pushPin) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(r), m_pushPin);
         return;
@@ -362,7 +311,7 @@ void Form1::paintDragPicture(QPainter &p)
 
 void Form1::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_board || m_drag)
+    if (event->button() != Qt::LeftButton || m_drag)
         return;
     // A shown pool label is dragged as soon as the button goes down on it.
     if (const std::optional<int> k = poolLabelAt(event->position()))
@@ -386,7 +335,7 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
     QWidget *child = childAt(p.toPoint());
     if (child == m_cmdNewGame || child == m_cmdExit)
         return;
-    const content::TwipsPoint t = toTwips(p);
+    const content::TwipsPoint t = toTwipsPoint(p);
     const bool mapPicture = content::kMapPicture.contains(t);
     const bool panelPicture = content::kPanelPicture.contains(t);
     if (!mapPicture && !panelPicture)
@@ -419,7 +368,7 @@ void Form1::moveDrag(const QPointF &pointer)
     const QRect before = dragPictureRectAt(*m_drag);
     m_drag->pointer = pointer;
     if (poolLabelAt(pointer))
-        m_board->labels_DragOver(m_drag->label);
+        m_board.labels_DragOver(m_drag->label);
     const QRect after = dragPictureRectAt(*m_drag);
     if (before != after) {
         update(before.adjusted(-2, -2, 2, 2));
@@ -440,16 +389,16 @@ void Form1::drop(const QPointF &pointer)
     const Drag drag = *m_drag;
     update(dragPictureRectAt(drag).adjusted(-2, -2, 2, 2));
     m_drag.reset();
-    if (const std::optional<int> region = m_board->regionAt(toTwips(pointer))) {
-        m_board->piccoor_DragDrop(*region, drag.label);
+    if (const std::optional<int> region = m_board.regionAt(toTwipsPoint(pointer))) {
+        m_board.piccoor_DragDrop(*region, drag.label);
         update();
     } else if (poolLabelAt(pointer)) {
-        m_board->labels_DragDrop(drag.label);
-        update(toPixelRect(content::poolLabelRect(drag.label)));
+        m_board.labels_DragDrop(drag.label);
+        update(toCoveringPixels(content::poolLabelRect(drag.label)));
     }
 }
 
-// ---- buttons, feedback and exit -------------------------------------------------------
+// ---- buttons and exit -------------------------------------------------------
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
@@ -461,32 +410,13 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 
 void Form1::cmdNewGame_Click()
 {
-    if (!m_board)
-        return;
-    m_board->cmdNewGame_Click();
+    m_board.cmdNewGame_Click();
     update();
 }
 
 void Form1::cmdExit_Click()
 {
     close();
-}
-
-void Form1::playSound(const QString &path)
-{
-    m_sound.play(path);
-}
-
-void Form1::showCompletion()
-{
-    // The last name placed is on the screen before the box covers the game.
-    repaint();
-    m_boxes.showCompletion(this);
-}
-
-void Form1::showReport(const QString &message)
-{
-    m_boxes.showReport(this, message);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "board/Board.h"
-#include "board/Guard.h"
 #include "content/MapContent.h"
 #include "content/WindowLayout.h"
 
@@ -15,28 +14,23 @@
 
 #include <optional>
 
-class MessageBoxes;
 class QLineEdit;
 class QPushButton;
-class SoundPlayer;
 
 // The main window: the map with its answer slots and leader lines on the left, the panel
 // with the instructions, the pool of names and the two buttons on the right. It draws the
-// board's state and turns the player's mouse into drags and drops on the board; it plays the
-// board's sounds and shows its message boxes.
-class Form1 : public QWidget, public Feedback, public ErrorReport {
+// board's state and turns the player's mouse into drags and drops on the board.
+class Form1 : public QWidget {
     Q_OBJECT
 public:
     // The pointer settings the window knows: the platform's arrow, and the hand picture.
     static constexpr int kDefaultPointer = 0;
     static constexpr int kCustomPointer = 99;
 
-    Form1(SoundPlayer &sound, MessageBoxes &boxes, QWidget *parent = nullptr);
+    // The window over its board, which it never owns. The sound player is only made ready
+    // when the first name is dragged; the board plays the sounds itself.
+    Form1(Board &board, SoundPlayer &sound, QWidget *parent = nullptr);
     ~Form1() override;
-
-    // The board the window shows and plays on; the window never owns it.
-    void setBoard(Board *board);
-    Board *board() const { return m_board; }
 
     // Loads the map, panel and push-pin pictures from the program's folder. A picture that
     // is missing or cannot be read is drawn by the window itself, or left out.
@@ -53,9 +47,6 @@ public:
     // The colour of the window's own background.
     void setFaceColour(const QColor &colour);
     QColor faceColour() const { return m_faceColour; }
-    // The background colour of every label. Labels are transparent, so it is kept, not shown.
-    void setLabelsBackColour(const QColor &colour) { m_labelsBackColour = colour; }
-    QColor labelsBackColour() const { return m_labelsBackColour; }
 
     QPushButton *cmdNewGame() const { return m_cmdNewGame; }
     QPushButton *cmdExit() const { return m_cmdExit; }
@@ -65,20 +56,8 @@ public:
     std::optional<int> draggedLabel() const { return m_drag ? std::optional<int>(m_drag->label) : std::nullopt; }
     QRect dragPictureRect() const;
 
-    // Where things lie, in the window's logical pixels.
-    static QRectF toPixels(const content::TwipsRect &r);
-    static QRect toPixelRect(const content::TwipsRect &r);
-    static content::TwipsPoint toTwips(const QPointF &pixel);
-    // A font of the window's design, with the free look-alike standing in for Arial.
-    static QFont designFont(const content::FontStyle &design, bool bold);
     // The shown pool label at this point, the one on top where two overlap.
     std::optional<int> poolLabelAt(const QPointF &pixel) const;
-
-    // Feedback from the board: the sounds and the completion box.
-    void playSound(const QString &path) override;
-    void showCompletion() override;
-    // A failed step of a guarded handler.
-    void showReport(const QString &message) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -116,9 +95,8 @@ private:
     void paintPool(QPainter &p, const QRect &area);
     void paintDragPicture(QPainter &p);
 
+    Board &m_board;
     SoundPlayer &m_sound;
-    MessageBoxes &m_boxes;
-    Board *m_board = nullptr;
 
     QPushButton *m_cmdNewGame = nullptr;
     QPushButton *m_cmdExit = nullptr;
@@ -130,7 +108,6 @@ private:
     QPixmap m_staticLayer;  // background, map, panel and its texts, at the screen's resolution
 
     QColor m_faceColour = Qt::white;
-    QColor m_labelsBackColour = Qt::white;
     QCursor m_mouseIcon;
     bool m_hasMouseIcon = false;
     int m_mousePointer = kDefaultPointer;

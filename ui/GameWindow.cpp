@@ -1,8 +1,25 @@
 #include "ui/GameWindow.h"
 
-GameWindow::GameWindow(const QString &appFolder, SoundPlayer &sound, MessageBoxes &boxes)
-    : m_form(sound, boxes), m_board(appFolder, m_form, m_form)
+#include "app/FormLoad.h"
+#include "ui/MessageBoxes.h"
+#include "ui/SoundPlayer.h"
+
+GameWindow::GameWindow(const QString &appFolder, GameServices services)
+    : m_appFolder(appFolder),
+      m_ownSound(services.sound ? nullptr : std::make_unique<MediaSoundPlayer>(appFolder)),
+      m_ownBoxes(services.boxes ? nullptr : std::make_unique<QtMessageBoxes>()),
+      m_sound(services.sound ? *services.sound : *m_ownSound),
+      m_boxes(services.boxes ? *services.boxes : *m_ownBoxes),
+      m_board(m_sound, m_boxes),
+      m_form(m_board, m_sound)
 {
-    m_form.setBoard(&m_board);
-    m_form.loadPictures(appFolder);
+    m_form.loadPictures(m_appFolder);
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::start(StartUpSeams seams)
+{
+    m_startUp = std::make_unique<MainStartUp>(m_form, m_appFolder, std::move(seams));
+    Form_Load(m_board, *m_startUp, m_appFolder);
 }

@@ -1,25 +1,45 @@
 #pragma once
 
 #include "board/Board.h"
+#include "board/Feedback.h"
 #include "ui/Form1.h"
+#include "ui/MainStartUp.h"
 
 #include <QString>
 
-class MessageBoxes;
-class SoundPlayer;
+#include <memory>
 
-// The main window and its board, wired as the program runs them: the board judges the drops
-// and tells the window (sounds, message boxes, error reports), the window draws the board,
-// and the pictures come from the program's folder. The start-up (Form_Load) is left to the
-// caller, which chooses how much of it to run.
+// The services the game talks to. Those left empty are the real ones: the media sound
+// player and the message boxes on the screen.
+struct GameServices {
+    SoundPlayer *sound = nullptr;
+    MessageBoxes *boxes = nullptr;
+};
+
+// The game as the program runs it, made in the order its parts need each other: the
+// services first, then the board over them, then the main window over the board. The board
+// plays its sounds and shows its boxes itself; the window draws it and hands it the drops.
 class GameWindow {
 public:
-    GameWindow(const QString &appFolder, SoundPlayer &sound, MessageBoxes &boxes);
+    explicit GameWindow(const QString &appFolder, GameServices services = {});
+    ~GameWindow();
+
+    // The start-up, on the window still hidden: dress it, show the splash, prepare the board
+    // from the item list, make the first game. The caller shows the window afterwards.
+    void start(StartUpSeams seams = {});
 
     Form1 &form() { return m_form; }
     Board &board() { return m_board; }
+    // The start-up's splash window and its routine, once start() has run.
+    MainStartUp *startUp() const { return m_startUp.get(); }
 
 private:
-    Form1 m_form;
+    QString m_appFolder;
+    std::unique_ptr<SoundPlayer> m_ownSound;
+    std::unique_ptr<MessageBoxes> m_ownBoxes;
+    SoundPlayer &m_sound;
+    MessageBoxes &m_boxes;
     Board m_board;
+    Form1 m_form;
+    std::unique_ptr<MainStartUp> m_startUp;
 };

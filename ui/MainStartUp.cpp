@@ -1,11 +1,11 @@
 #include "ui/MainStartUp.h"
 
-#include "board/Guard.h"
-#include "ui/BasicStartUp.h"
+#include "board/Failure.h"
 #include "ui/CursorFile.h"
 #include "ui/Form1.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -17,7 +17,6 @@ public:
     QWidget &widget() override { return m_form; }
     void setMouseIcon(const QCursor &cursor) override { m_form.setMouseIcon(cursor); }
     void setFaceColour(const QColor &colour) override { m_form.setFaceColour(colour); }
-    void setLabelsBackColour(const QColor &colour) override { m_form.setLabelsBackColour(colour); }
 
 private:
     Form1 &m_form;
@@ -28,13 +27,26 @@ bool hasPictures(const QIcon &icon)
     return !icon.availableSizes().isEmpty();
 }
 
+// The program's icon in every size found beside the executable ("icons/mapvale-32.png" and
+// its siblings); empty when there is none.
+QIcon iconsBesideTheProgram(const QString &appFolder)
+{
+    QIcon icon;
+    for (int side : {32, 48, 128, 256}) {
+        const QString path = appFolder + QStringLiteral("/icons/mapvale-%1.png").arg(side);
+        if (QFileInfo(path).isFile())
+            icon.addFile(path, QSize(side, side));
+    }
+    return icon;
+}
+
 }  // namespace
 
 QIcon applicationIcon(const QString &appFolder)
 {
     QIcon icon(QStringLiteral(":/mapvale.ico"));
     if (!hasPictures(icon))
-        icon = loadApplicationIcon(appFolder);
+        icon = iconsBesideTheProgram(appFolder);
     if (!hasPictures(icon))
         icon = QIcon(appFolder + QStringLiteral("/mapvale.ico"));
     return hasPictures(icon) ? icon : QIcon();
@@ -98,7 +110,7 @@ void MainStartUp::setApplicationIcon()
 {
     const QIcon icon = applicationIcon(m_appFolder);
     if (icon.isNull())
-        throw Failure(QString::fromLatin1(failure::kFileNotFound));
+        throw Failure(failure::kFileNotFound);
     QApplication::setWindowIcon(icon);
     m_window.widget().setWindowIcon(icon);
 }
@@ -117,11 +129,6 @@ void MainStartUp::splashShow()
 void MainStartUp::setFaceColour(const QColor &colour)
 {
     m_window.setFaceColour(colour);
-}
-
-void MainStartUp::setLabelsBackColour(const QColor &colour)
-{
-    m_window.setLabelsBackColour(colour);
 }
 
 quintptr MainStartUp::nativeHandle()

@@ -2,9 +2,9 @@
 
 #include "app/FormLoad.h"
 #include "app/Services.h"
-#include "app/Skin.h"
+#include "app/SkinFile.h"
 #include "app/SplashBehaviour.h"
-#include "ui/Skin.h"
+#include "ui/SkinFramework.h"
 #include "ui/Splash.h"
 #include "ui/WidgetPlacement.h"
 
@@ -20,8 +20,7 @@ public:
     virtual ~MainWindowAccess() = default;
     virtual QWidget &widget() = 0;
     virtual void setMouseIcon(const QCursor &cursor) = 0;
-    virtual void setFaceColour(const QColor &colour) = 0;        // the window's background
-    virtual void setLabelsBackColour(const QColor &colour) = 0;  // every label's background
+    virtual void setFaceColour(const QColor &colour) = 0;  // the window's background
 };
 
 // The outside world as the start-up meets it. Anything left empty is the real thing.
@@ -64,7 +63,6 @@ private:
                 StartUpSeams seams);
 
     void setFaceColour(const QColor &colour) override;
-    void setLabelsBackColour(const QColor &colour) override;
     quintptr nativeHandle() override;
 
     std::unique_ptr<MainWindowAccess> m_ownAccess;

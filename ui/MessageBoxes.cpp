@@ -1,5 +1,6 @@
 #include "ui/MessageBoxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 QString reportDisplayText(const QString &message)
@@ -12,9 +13,9 @@ QString reportDisplayText(const QString &message)
 
 namespace {
 
-void showModal(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+void showModal(QMessageBox::Icon icon, const QString &title, const QString &text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -22,14 +23,17 @@ void showModal(QWidget *parent, QMessageBox::Icon icon, const QString &title, co
 
 }  // namespace
 
-void QtMessageBoxes::showCompletion(QWidget *parent)
+void QtMessageBoxes::showCompletion()
 {
-    showModal(parent, QMessageBox::Information, QString::fromLatin1(kCompletionTitle),
+    // The last name placed is on the screen before the box covers the game.
+    if (QWidget *window = QApplication::activeWindow())
+        window->repaint();
+    showModal(QMessageBox::Information, QString::fromLatin1(kCompletionTitle),
               QString::fromLatin1(kCompletionText));
 }
 
-void QtMessageBoxes::showReport(QWidget *parent, const QString &message)
+void QtMessageBoxes::showReport(const QString &message)
 {
-    showModal(parent, QMessageBox::Warning, QString::fromLatin1(kReportTitle),
+    showModal(QMessageBox::Warning, QString::fromLatin1(kReportTitle),
               reportDisplayText(message));
 }

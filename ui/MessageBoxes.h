@@ -1,24 +1,14 @@
 #pragma once
 
+#include "board/Feedback.h"
+
 #include <QString>
 
-class QWidget;
-
-// The two message boxes of the game, both modal: each returns once the player has closed it.
-class MessageBoxes {
-public:
-    virtual ~MessageBoxes() = default;
-    // "SUCCESS": the map is complete.
-    virtual void showCompletion(QWidget *parent) = 0;
-    // "Application Error": a step of the game failed; the text says which and what to do.
-    virtual void showReport(QWidget *parent, const QString &message) = 0;
-};
-
-// The message boxes as the player sees them.
+// The game's message boxes as the player sees them, over the window in front.
 class QtMessageBoxes : public MessageBoxes {
 public:
-    void showCompletion(QWidget *parent) override;
-    void showReport(QWidget *parent, const QString &message) override;
+    void showCompletion() override;
+    void showReport(const QString &message) override;
 };
 
 // The completion box's title and text, exactly as the player reads them.

@@ -8,7 +8,17 @@
 #include <QThread>
 #include <QUrl>
 
-MediaSoundPlayer::MediaSoundPlayer() = default;
+QString soundPath(const QString &appFolder, Sound sound)
+{
+    switch (sound) {
+    case Sound::Correct: return appFolder + QStringLiteral("/sounds/correct.wma");
+    case Sound::Complete: return appFolder + QStringLiteral("/sounds/complete.wma");
+    case Sound::Wrong: break;
+    }
+    return appFolder + QStringLiteral("/sounds/wrong.wma");
+}
+
+MediaSoundPlayer::MediaSoundPlayer(QString appFolder) : m_appFolder(std::move(appFolder)) {}
 
 MediaSoundPlayer::~MediaSoundPlayer()
 {
@@ -42,11 +52,11 @@ void MediaSoundPlayer::prepare()
     });
 }
 
-void MediaSoundPlayer::play(const QString &path)
+void MediaSoundPlayer::play(Sound sound)
 {
     prepare();
     QMutexLocker lock(&m_mutex);
-    m_pending = path;
+    m_pending = soundPath(m_appFolder, sound);
     if (m_scheduled)
         return;
     m_scheduled = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/Feedback.h"
+
 #include <QMutex>
 #include <QString>
 
@@ -11,17 +13,9 @@ class QMediaPlayer;
 class QObject;
 class QThread;
 
-// Plays the game's short sounds: "play this file", at once, cutting off the sound that is
-// still playing. It never waits for a sound, never shows a message and never fails: a file
-// that is missing or cannot be played is simply not heard.
-class SoundPlayer {
-public:
-    virtual ~SoundPlayer() = default;
-    virtual void play(const QString &path) = 0;
-    // Gets ready to play, so that the first sound is not held up by setting up the audio
-    // output. Called when a name starts to be dragged; playing works without it.
-    virtual void prepare() {}
-};
+// Where each sound's file lies below the program's folder: "/sounds/correct.wma" and its
+// siblings.
+QString soundPath(const QString &appFolder, Sound sound);
 
 // The sound player of the running program: one media player at the game's fixed volume,
 // living on a thread of its own. The media back end can take a second to let go of a file it
@@ -29,10 +23,10 @@ public:
 // pile up meanwhile, only the latest is played: it would have cut the others off anyway.
 class MediaSoundPlayer : public SoundPlayer {
 public:
-    MediaSoundPlayer();
+    explicit MediaSoundPlayer(QString appFolder);
     ~MediaSoundPlayer() override;
 
-    void play(const QString &path) override;
+    void play(Sound sound) override;
     void prepare() override;
 
     bool isPrepared() const { return m_thread != nullptr; }
@@ -47,6 +41,7 @@ private:
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
 
+    QString m_appFolder;
     QMutex m_mutex;
     QString m_pending;
     bool m_scheduled = false;

@@ -1,6 +1,9 @@
 #include "ui/Splash.h"
 
+#include "app/Fonts.h"
 #include "app/ImageLimits.h"
+#include "content/Twips.h"
+#include "content/WindowLayout.h"
 #include "ui/WidgetPlacement.h"
 
 #include <QCheckBox>
@@ -8,25 +11,11 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <cmath>
-
 namespace {
 
-int pixels(double twips)
-{
-    return int(std::lround(twips / kTwipsPerPixel));
-}
-
-QRect pixelRect(const QRectF &twips)
-{
-    return QRect(pixels(twips.left()), pixels(twips.top()), pixels(twips.width()), pixels(twips.height()));
-}
-
-// A line one pixel wide lies on the pixel that holds its Twips position.
-int linePixel(double twips)
-{
-    return int(std::floor(twips / kTwipsPerPixel));
-}
+using content::toHoldingPixel;
+using content::toNearestPixel;
+using content::toNearestPixels;
 
 // The four lines around the window's edge, drawn over the picture; clicks go through it.
 class SplashFrame : public QWidget {
@@ -42,8 +31,8 @@ protected:
         QPainter painter(this);
         painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
         for (const QLineF &line : m_layout.lines) {
-            painter.drawLine(linePixel(line.x1()), linePixel(line.y1()), linePixel(line.x2()),
-                             linePixel(line.y2()));
+            painter.drawLine(toHoldingPixel(line.x1()), toHoldingPixel(line.y1()),
+                             toHoldingPixel(line.x2()), toHoldingPixel(line.y2()));
         }
     }
 
@@ -71,17 +60,14 @@ Splash::Splash(UserSettings &settings)
 
     m_frame = new SplashFrame(this, m_layout);
 
-    Check1 = new QCheckBox(QStringLiteral("Hide this at next startup"), this);
+    Check1 = new QCheckBox(content::kSplashCheckBoxCaption.toString(), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    font.setBold(true);
-    Check1->setFont(font);
+    Check1->setFont(designFont(content::kSplashCheckBoxFont));
     Check1->setAutoFillBackground(true);
     // White also when a skin style sheet covers the whole program, which would otherwise
     // give the box the skin's or the platform's colours instead of its own palette.
     Check1->setStyleSheet(QStringLiteral("QCheckBox#Check1 { background-color: white; color: black; }"));
-    Check1->setGeometry(pixelRect(QRectF(120, 1200, 4215, 375)));
+    Check1->setGeometry(toNearestPixels(content::kSplashCheckBox.toRectF()));
     Check1->setFocus();
     connect(Check1, &QCheckBox::clicked, this, &Splash::Check1_Click);
 }
@@ -91,9 +77,9 @@ void Splash::setPicture(const QPixmap &picture)
     setWindowTitle(QStringLiteral("Mapvale"));
     m_layout = splashLayout(picture.size());
     Image1->setPixmap(picture);
-    Image1->setGeometry(pixelRect(m_layout.image1));
-    setFixedSize(pixels(m_layout.window.width()), pixels(m_layout.window.height()));
-    Check1->setGeometry(pixelRect(m_layout.check1));
+    Image1->setGeometry(toNearestPixels(m_layout.image1));
+    setFixedSize(toNearestPixel(m_layout.window.width()), toNearestPixel(m_layout.window.height()));
+    Check1->setGeometry(toNearestPixels(m_layout.check1));
     m_frame->setGeometry(rect());
     Check1->raise();
 }

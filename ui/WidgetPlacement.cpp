@@ -1,41 +1,45 @@
 #include "ui/WidgetPlacement.h"
 
-#include "board/Guard.h"
+#include "board/Failure.h"
+#include "content/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include <cmath>
-
 namespace {
 
-int toPixels(float twips)
+const QScreen &primaryScreen()
 {
-    return int(std::lround(double(twips) / kTwipsPerPixel));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        throw Failure(failure::kNoScreen);
+    return *screen;
 }
 
 }  // namespace
 
 QSizeF WidgetPlacement::outerSizeTwips() const
 {
-    return QSizeF(m_widget.frameGeometry().size()) * kTwipsPerPixel;
+    return content::toTwips(QSizeF(m_widget.frameGeometry().size()));
 }
 
 void WidgetPlacement::setLeft(float twips)
 {
-    m_widget.move(toPixels(twips), m_widget.pos().y());
+    m_widget.move(content::toNearestPixel(twips), m_widget.pos().y());
 }
 
 void WidgetPlacement::setTop(float twips)
 {
-    m_widget.move(m_widget.pos().x(), toPixels(twips));
+    m_widget.move(m_widget.pos().x(), content::toNearestPixel(twips));
 }
 
-QSizeF PrimaryScreen::sizeTwips() const
+QRectF PrimaryScreen::geometryTwips() const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        throw Failure(QStringLiteral("No screen"));
-    return QSizeF(screen->geometry().size()) * kTwipsPerPixel;
+    return content::toTwips(QRectF(primaryScreen().geometry()));
+}
+
+QRectF PrimaryScreen::availableGeometryTwips() const
+{
+    return content::toTwips(QRectF(primaryScreen().availableGeometry()));
 }

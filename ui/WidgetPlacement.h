@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// Places a window of the program on the screen, its border included. Twips become logical
-// pixels only here, where the window system takes them.
+// Places a window of the program on the screen, its border included, at the nearest whole
+// logical pixel.
 class WidgetPlacement : public PlaceableWindow {
 public:
     explicit WidgetPlacement(QWidget &widget) : m_widget(widget) {}
@@ -17,8 +17,9 @@ private:
     QWidget &m_widget;
 };
 
-// The primary screen as a whole, task bars included. Throws a Failure when there is none.
+// The primary screen of the desktop. Throws a Failure when there is none.
 class PrimaryScreen : public Screen {
 public:
-    QSizeF sizeTwips() const override;
+    QRectF geometryTwips() const override;
+    QRectF availableGeometryTwips() const override;
 };

@@ -1,7 +1,7 @@
 // Prints, in pixels of the main window's client area, every point the end-to-end scripts
 // need: where each pool label is pressed, where its country takes a drop, where its answer
 // slot and leader line appear, the buttons, and a point of sea. Everything comes from the
-// map and window tables, so the scripts follow any change of the design.
+// map and window tables, so the scripts follow any change of the tables.
 #include "content/MapContent.h"
 #include "content/WindowLayout.h"
 
@@ -19,7 +19,7 @@ namespace {
 constexpr int kWidth = kClientWidth / kTwipsPerPixel;
 constexpr int kHeight = kClientHeight / kTwipsPerPixel;
 
-int px(int twips) { return twips / kTwipsPerPixel; }
+int px(int twips) { return toHoldingPixel(twips); }
 
 // The country whose drop region lies on top at the centre of each pixel, or -1 for none.
 std::vector<int> ownerMap()

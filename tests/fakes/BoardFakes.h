@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/Board.h"
+#include "board/Feedback.h"
 #include "board/ItemList.h"
 #include "content/MapContent.h"
 
@@ -8,32 +9,30 @@
 
 #include <functional>
 
-// Records the sounds started and the completion boxes shown, in order, as "sound:<file>" and
-// "completion" entries; a test can run something while the completion box is "open".
-class RecordingFeedback : public Feedback {
+// Stands in for the sound player and the message boxes of the board, the window and the
+// fuzz targets alike. Records the sounds started and the completion boxes shown, in order, as
+// "sound:correct", "sound:complete", "sound:wrong" and "completion"; a test can run something
+// while the completion box is "open". Error reports are kept apart, whole.
+class RecordingFeedback : public SoundPlayer, public MessageBoxes {
 public:
-    void playSound(const QString &path) override
+    void play(Sound sound) override
     {
-        events << QStringLiteral("sound:") + path.section(u'/', -1);
-        paths << path;
+        switch (sound) {
+        case Sound::Correct: events << QStringLiteral("sound:correct"); break;
+        case Sound::Complete: events << QStringLiteral("sound:complete"); break;
+        case Sound::Wrong: events << QStringLiteral("sound:wrong"); break;
+        }
     }
+    void prepare() override { ++prepared; }
     void showCompletion() override
     {
         events << QStringLiteral("completion");
         if (whileCompletionShown)
             whileCompletionShown();
     }
-    int count(const QString &event) const { return int(events.count(event)); }
-
-    QStringList events;
-    QStringList paths;
-    std::function<void()> whileCompletionShown;
-};
-
-// Records every error report instead of showing it.
-class RecordingReport : public ErrorReport {
-public:
     void showReport(const QString &message) override { messages << message; }
+
+    int count(const QString &event) const { return int(events.count(event)); }
 
     // The step numbers of the reports, in order, read back from their text.
     QList<int> steps() const
@@ -54,7 +53,10 @@ public:
     }
     QString descriptionOf(qsizetype i) const { return messages.at(i).section(QStringLiteral("\r\n"), 0, 0); }
 
+    QStringList events;
     QStringList messages;
+    int prepared = 0;
+    std::function<void()> whileCompletionShown;
 };
 
 // Fails the given steps of the given handler, every time they run or only the first time.
@@ -98,13 +100,12 @@ inline QStringList countryNames()
 // the window recorded.
 struct Game {
     RecordingFeedback feedback;
-    RecordingReport report;
-    Board board{QStringLiteral("/opt/mapvale"), feedback, report};
+    Board board{feedback, feedback};
 
     explicit Game(const QByteArray &items = itemListBytes(countryNames()), FaultInjector inject = {})
     {
         board.setFaultInjector(std::move(inject));
-        Guard startUp(report, QString::fromLatin1(handler::kFormLoad), board.faultInjector());
+        Guard startUp(feedback, QString::fromLatin1(handler::kFormLoad), board.faultInjector());
         ItemListReader reader(items);
         board.prepare(startUp, reader);
         board.cmdNewGame_Click();

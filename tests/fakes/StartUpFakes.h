@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Services.h"
-#include "app/Skin.h"
+#include "app/SkinFile.h"
 #include "app/SplashBehaviour.h"
 #include "board/Guard.h"
 #include "ui/MainStartUp.h"
@@ -23,17 +23,23 @@ struct EventLog {
     void add(const QString &event) { events << event; }
 };
 
-// A screen of a chosen size that notes each time it is measured.
+// A primary screen of a chosen place and size on the desktop, all of it free unless told
+// otherwise, that notes each time it is measured.
 class FakeScreen : public Screen {
 public:
-    explicit FakeScreen(QSizeF twips = {19200, 10800}, EventLog *log = nullptr) : size(twips), log(log) {}
-    QSizeF sizeTwips() const override
+    explicit FakeScreen(QRectF twips = {0, 0, 19200, 10800}, EventLog *log = nullptr)
+        : geometry(twips), available(twips), log(log)
+    {
+    }
+    QRectF geometryTwips() const override
     {
         if (log)
             log->add(QStringLiteral("screen"));
-        return size;
+        return geometry;
     }
-    QSizeF size;
+    QRectF availableGeometryTwips() const override { return available; }
+    QRectF geometry;
+    QRectF available;
     EventLog *log;
 };
 
@@ -125,16 +131,30 @@ public:
         face = colour;
         log.add(QStringLiteral("face colour"));
     }
-    void setLabelsBackColour(const QColor &colour) override
-    {
-        labels = colour;
-        log.add(QStringLiteral("labels colour"));
-    }
     EventLog &log;
     QWidget window;
     std::optional<QCursor> mouseIcon;
     QColor face;
-    QColor labels;
+};
+
+// The program's own start-up made quiet, for the window's tests and the benchmarks: the
+// splash switched off, the home page never opened, and no skin file seen, so the window
+// keeps its own colours and the test program Qt's own style. Everything else (screen,
+// cursor, icon, item list) is real.
+struct QuietStartUp {
+    FakeLauncher launcher;
+    FakeSettings settings;
+
+    QuietStartUp() { settings.values.insert(QStringLiteral("ShowAgain"), QStringLiteral("1")); }
+    StartUpSeams seams()
+    {
+        StartUpSeams quiet;
+        quiet.launcher = &launcher;
+        quiet.settings = &settings;
+        quiet.draw = [] { return 0.0; };
+        quiet.isListed = [](const QFileInfo &) { return false; };
+        return quiet;
+    }
 };
 
 // Test files written into a folder.

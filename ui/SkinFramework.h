@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Skin.h"
+#include "app/SkinFile.h"
 
 // The program's skin control: the skin file is a Qt style sheet, checked when it is loaded
 // and set on the window it is applied to (or on the whole program, when windows opened later
@@ -11,7 +11,8 @@ public:
     qint32 applyOptions() const override { return m_options; }
     void setApplyOptions(qint32 options) override { m_options = options; }
     void setAutoApplyNewWindows(bool on) override { m_newWindows = on; }
-    void setAutoApplyNewThreads(bool on) override { m_newThreads = on; }
+    // The program draws only on its user-interface thread: there is nothing to do.
+    void setAutoApplyNewThreads(bool) override {}
     void applyWindow(quintptr handle) override;
 
     const QString &styleSheet() const { return m_sheet; }
@@ -21,5 +22,4 @@ private:
     bool m_loaded = false;
     qint32 m_options = 0;
     bool m_newWindows = false;
-    bool m_newThreads = false;
 };

@@ -10,8 +10,7 @@
 class SkinnedWindow {
 public:
     virtual ~SkinnedWindow() = default;
-    virtual void setFaceColour(const QColor &colour) = 0;        // the window's background
-    virtual void setLabelsBackColour(const QColor &colour) = 0;  // every label, in control order
+    virtual void setFaceColour(const QColor &colour) = 0;  // the window's background
     virtual quintptr nativeHandle() = 0;
 };
 
@@ -35,7 +34,7 @@ public:
     virtual void applyWindow(quintptr handle) = 0;
 };
 
-// The colour the window and its labels get before the skin is loaded: the face colour of
+// The colour the window gets before the skin is loaded: the face colour of
 // three-dimensional controls (system colour 15, "0x8000000F"), which follows the desktop's
 // colour scheme: the palette's button colour.
 QColor faceColour();
@@ -56,5 +55,3 @@ constexpr qint64 kMaxSkinBytes = qint64{256} * 1024;
 // or quoted string that never ends, braces that do not pair, a rule without a selector,
 // a nested block, or a declaration that is not "property: value".
 QString checkStyleSheet(const QByteArray &bytes);
-
-inline const char *const kInvalidSkinFile = "Invalid skin file";

@@ -1,7 +1,7 @@
-#include "app/Skin.h"
+#include "app/SkinFile.h"
 
 #include "app/Services.h"
-#include "board/Guard.h"
+#include "board/Failure.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -24,8 +24,8 @@ void ApplySkin(const QString &appFolder, SkinnedWindow &window, SkinControl &ski
     if (!isListed(QFileInfo(path)))
         return;
 
+    // The labels would get the same colour, but they are transparent: it would never show.
     window.setFaceColour(faceColour());
-    window.setLabelsBackColour(faceColour());
 
     skin.loadSkin(path, QString());
     skin.setApplyOptions(skin.applyOptions() | SkinControl::kApplyEnabled);
@@ -38,7 +38,7 @@ namespace {
 
 [[noreturn]] void invalidSkin()
 {
-    throw Failure(QString::fromLatin1(kInvalidSkinFile));
+    throw Failure(failure::kInvalidSkinFile);
 }
 
 bool isPropertyName(QStringView name)

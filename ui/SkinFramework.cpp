@@ -1,6 +1,6 @@
-#include "ui/Skin.h"
+#include "ui/SkinFramework.h"
 
-#include "board/Guard.h"
+#include "board/Failure.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,7 +10,7 @@ void SkinFramework::loadSkin(const QString &path, const QString &section)
 {
     // The skin files of this program have no sections: the whole file is the skin.
     if (!section.isEmpty())
-        throw Failure(QStringLiteral("Invalid procedure call or argument"));
+        throw Failure(failure::kInvalidArgument);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw Failure(QString::fromLatin1(file.error() == QFileDevice::PermissionsError
@@ -26,10 +26,10 @@ void SkinFramework::applyWindow(quintptr handle)
     if (!(m_options & kApplyEnabled))
         return;
     if (!m_loaded)
-        throw Failure(QString::fromLatin1(kInvalidSkinFile));
+        throw Failure(failure::kInvalidSkinFile);
     QWidget *window = QWidget::find(WId(handle));
     if (!window)
-        throw Failure(QStringLiteral("Invalid window handle"));
+        throw Failure(failure::kInvalidWindowHandle);
     if (m_newWindows)
         qApp->setStyleSheet(m_sheet);
     else
