@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
     loadBundledFonts(appFolder);
 
     GameWindow game(appFolder);
-    game.start();  // while the window is still hidden
+    game.runStartUp();  // while the window is still hidden
     game.form().show();
     return app.exec();
 }

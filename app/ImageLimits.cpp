@@ -1,6 +1,6 @@
 #include "app/ImageLimits.h"
 
-#include "board/Guard.h"
+#include "board/Failure.h"
 
 #include <QImageReader>
 

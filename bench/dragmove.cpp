@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     QuietStartUp quiet;
     RecordingFeedback silence;
     GameWindow game(folder, {.sound = &silence, .boxes = &silence});
-    game.start(quiet.seams());
+    game.runStartUp(quiet.seams());
     Form1 &form = game.form();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

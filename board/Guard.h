@@ -17,8 +17,8 @@ inline const char *const kNewGame = "in Mapvale11/7/2013.Form1.cmdNewGame_Click 
 inline const char *const kDragDrop = "in Mapvale11/7/2013.Form1.piccoor_DragDrop ";
 }  // namespace handler
 
-// The text of the error report: the description, the handler and the step, and the request
-// to send a screenshot. The line breaks are exactly those the desktop version always had.
+// The text of the error report: the description, CR LF, the handler and the step, two lone
+// CRs, and the request to send a screenshot to the support address.
 QString composeReport(const QString &description, const QString &handlerLiteral, int step);
 
 // Lets a test make any numbered step of any guarded handler fail, as if what the step does

@@ -1,5 +1,5 @@
 #include "app/ImageLimits.h"
-#include "board/Guard.h"
+#include "board/Failure.h"
 #include "board/ItemList.h"
 #include "board/LocalFile.h"
 #include "fakes/StartUpFakes.h"

@@ -267,7 +267,7 @@ void TestCursorFile::startUp_loadsTheHandOrReportsItsStep()
     QuietStartUp quiet;
     RecordingFeedback feedback;
     GameWindow game(dir.path(), {.sound = &feedback, .boxes = &feedback});
-    game.start(quiet.seams());
+    game.runStartUp(quiet.seams());
     const Form1 &form = game.form();
 
     QCOMPARE(form.hasMouseIcon(), loaded);

@@ -43,7 +43,7 @@ struct StartedGame {
     explicit StartedGame(const QString &appFolder = kAssets, MessageBoxes *boxes = nullptr)
         : window(appFolder, {.sound = &feedback, .boxes = boxes ? boxes : &feedback})
     {
-        window.start(quiet.seams());
+        window.runStartUp(quiet.seams());
     }
     bool show()
     {

@@ -1,4 +1,4 @@
-#include "board/Guard.h"
+#include "board/Failure.h"
 #include "board/ItemList.h"
 #include "content/MapContent.h"
 

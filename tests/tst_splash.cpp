@@ -1,6 +1,6 @@
 // The splash window: when it shows, which picture, its layout, its time and its check box.
 #include "app/SplashBehaviour.h"
-#include "board/Guard.h"
+#include "board/Failure.h"
 #include "fakes/StartUpFakes.h"
 #include "ui/Splash.h"
 

@@ -160,7 +160,7 @@ void TestStartUp::gameWindowTakesTheSkinTheColoursAndTheHand()
     FakeSettings settings;
     RecordingFeedback feedback;
     GameWindow game(folder.path(), {.sound = &feedback, .boxes = &feedback});
-    game.start({.screen = &screen, .launcher = &launcher, .settings = &settings,
+    game.runStartUp({.screen = &screen, .launcher = &launcher, .settings = &settings,
                 .draw = [] { return 0.5; }, .wait = [](double) {}});
     const QString sheet = qApp->styleSheet();
     qApp->setStyleSheet(QString());

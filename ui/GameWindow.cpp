@@ -18,7 +18,7 @@ GameWindow::GameWindow(const QString &appFolder, GameServices services)
 
 GameWindow::~GameWindow() = default;
 
-void GameWindow::start(StartUpSeams seams)
+void GameWindow::runStartUp(StartUpSeams seams)
 {
     m_startUp = std::make_unique<MainStartUp>(m_form, m_appFolder, std::move(seams));
     Form_Load(m_board, *m_startUp, m_appFolder);

@@ -24,9 +24,9 @@ public:
     explicit GameWindow(const QString &appFolder, GameServices services = {});
     ~GameWindow();
 
-    // The start-up, on the window still hidden: dress it, show the splash, prepare the board
+    // Runs the start-up on the window still hidden: dress it, show the splash, prepare the board
     // from the item list, make the first game. The caller shows the window afterwards.
-    void start(StartUpSeams seams = {});
+    void runStartUp(StartUpSeams seams = {});
 
     Form1 &form() { return m_form; }
     Board &board() { return m_board; }

@@ -14,7 +14,7 @@ import numpy
 
 from PIL import Image, ImageDraw
 
-GEOJSON = Path(__file__).resolve().parent.parent / "data" / "countries50m_africa.geojson"
+GEOJSON = Path(__file__).resolve().parent.parent / "data" / "naturalearth" / "countries50m_africa.geojson"
 
 # Mainland Africa and Madagascar as Natural Earth names them; the small island states are
 # left out because they vanish at icon and splash sizes.
