@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/FormLoad.h"
 #include "app/Fonts.h"
 #include "ui/GameWindow.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = handleCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     const QString appFolder = QCoreApplication::applicationDirPath();
     loadBundledFonts(appFolder);
