@@ -24,7 +24,7 @@ packages=(
 # and drawing the map with the system's /usr/bin/python3 (tools/map).
 art_packages=(python3 python3-pil python3-numpy sox libsox-fmt-base ffmpeg
               gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig
-              python3-scipy python3-shapely)
+              python3-scipy python3-shapely librsvg2-bin)
 
 install_missing() {
     local missing=() p
