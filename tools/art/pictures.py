@@ -221,7 +221,12 @@ def icon_picture(size):
     # keep everything inside the rounded tile
     out = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     out.paste(image, (0, 0), mask)
-    return out.resize((size, size), Image.LANCZOS)
+    out = out.resize((size, size), Image.LANCZOS)
+    # The reduction rings faintly past the tile's edge at the smallest sizes; a pixel wholly
+    # outside the tile stays transparent.
+    outside = mask.resize((size, size), Image.BOX).point(lambda a: 255 if a == 0 else 0)
+    out.paste((0, 0, 0, 0), (0, 0), outside)
+    return out
 
 
 def svg_colour(rgb):
