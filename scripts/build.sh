@@ -38,7 +38,7 @@ if ! NINJA_STATUS='[%f/%t] ' cmake --build "$build" --parallel "$(nproc)" ${targ
     | tee -a "$log" | awk -v terminal="$terminal" '
         match($0, /^\[[0-9]+\/[0-9]+\] /) {
             split(substr($0, 2, RLENGTH - 3), step, "/")
-            if (step[2] < 2) next
+            if (step[1] < 1 || step[2] < 2) next
             quarter = int(4 * step[1] / step[2])
             if (terminal) printf "\rBuilding: step %d of %d ", step[1], step[2]
             else if (quarter > shown) { printf "Building: step %d of %d\n", step[1], step[2]; shown = quarter }
