@@ -120,11 +120,12 @@ QtMessageHandler previousHandler = nullptr;
 
 // Qt ends the program with an abort and a hint to reinstall it when the windowing platform
 // cannot start while the application is made, as when the display named does not answer.
-// That case is said in one line and ends the program with status 1; any other message goes
-// on to the handler before.
+// That case (a fatal message while an application is being made, not taken down) is said in
+// one line and ends the program with status 1; any other message goes on to the handler
+// before.
 void reportPlatformFailure(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtFatalMsg && QCoreApplication::startingUp()) {
+    if (type == QtFatalMsg && QCoreApplication::startingUp() && !QCoreApplication::closingDown()) {
         print(stderr, QStringLiteral("mapvale: cannot open the display (%1, %2)\n")
                           .arg(describe("DISPLAY"), describe("WAYLAND_DISPLAY")));
         std::_Exit(1);

@@ -71,9 +71,12 @@ void TestCommandLine::answersAndEndsWithoutAWindow_data()
     QTest::newRow("no display") << QStringList{} << "" << 1 << QByteArray() << noDisplay;
     QTest::newRow("X11 asked for, no display")
         << QStringList{"-platform", "xcb"} << "" << 1 << QByteArray() << noDisplay;
-    QTest::newRow("a display that does not answer")
-        << QStringList{} << ":997" << 1 << QByteArray()
-        << QByteArray("mapvale: cannot open the display (DISPLAY=\":997\", WAYLAND_DISPLAY unset)\n");
+    const QByteArray noAnswer =
+        "mapvale: cannot open the display (DISPLAY=\":997\", WAYLAND_DISPLAY unset)\n";
+    QTest::newRow("a display that does not answer") << QStringList{} << ":997" << 1 << QByteArray()
+                                                    << noAnswer;
+    QTest::newRow("a display that does not answer, with Qt's option")
+        << QStringList{"-style", "fusion"} << ":997" << 1 << QByteArray() << noAnswer;
 }
 
 void TestCommandLine::answersAndEndsWithoutAWindow()
