@@ -19,13 +19,15 @@ struct ToolkitOption {
     bool takesValue;
 };
 constexpr ToolkitOption kToolkitOptions[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},   {"display", true},            {"geometry", true},
+    // every Qt GUI application
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
     {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true},
-    {"name", true},     {"visual", true},             {"session", true},
-    {"style", true},    {"stylesheet", true},         {"reverse", false},
-    {"widgetcount", false}, {"sync", false},          {"nograb", false},
-    {"dograb", false},
+    {"session", true}, {"reverse", false},
+    // the X11 platform
+    {"display", true}, {"geometry", true}, {"name", true}, {"visual", true},
+    {"sync", false}, {"nograb", false}, {"dograb", false},
+    // widgets
+    {"style", true}, {"stylesheet", true}, {"widgetcount", false},
 };
 
 void print(std::FILE *stream, const QString &text)
