@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Fonts.h"
 #include "ui/GameWindow.h"
 
@@ -5,6 +6,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = handleCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     const QString appFolder = QCoreApplication::applicationDirPath();
     loadBundledFonts(appFolder);

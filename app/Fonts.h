@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// The game's texts are laid out for Arial and Arial Narrow. Mapvale ships their metric twins,
+// The game's texts are laid out for Arial and Arial Narrow. Mapvale carries their metric twins,
 // Liberation Sans and Liberation Sans Narrow, in the folder "fonts" beside the executable and
-// registers them at start-up, so that every name fits its place on any machine.
+// registers them at start-up, so that every name fits its place on any machine. The Debian
+// package leaves that folder out: it depends on fonts-liberation, found through fontconfig.
 
 // Makes "Arial" and "Arial Narrow" fall back to the Liberation faces; where Arial itself is
 // installed it is used. The main window calls it for every font it makes (its tests build it

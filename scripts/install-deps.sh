@@ -1,45 +1,74 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, playing and testing Mapvale needs, and
-# nothing when they are all there already. Run as root on Debian 12.
-# "install-deps.sh art" also installs what the asset generators need.
+# Installs the Debian packages Mapvale needs on Debian 12, and nothing when they are all there
+# already:
+#   install-deps.sh        what building and playing the game need (scripts/play.sh)
+#   install-deps.sh test   that, and what the tests, the static analysis and the package
+#                          checks need (scripts/test.sh)
+#   install-deps.sh art    that, and what the asset generators need (tools/)
+# As root it runs apt-get itself; otherwise through sudo, and says so; where there is no sudo
+# it prints the one apt-get line to run as root and fails.
 set -euo pipefail
 
-packages=(
+play_packages=(
     # building
     cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev
-    # playing: the fonts the game draws with, and the media stack that plays its WMA sounds
-    # (without plugins-base the media player cannot even be created)
+    # playing: the fonts the game draws with, the media stack that plays its WMA sounds
+    # (without plugins-base the media player cannot even be created), and xdg-open, which
+    # opens the publisher's home page
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
-    # end-to-end tests and benches (the start-up bench reads window geometries with xwininfo): a virtual display with a window manager, a sound server
-    # with a null sink, the tools that drive and watch the game, and the package checks
+    xdg-utils
+)
+
+# End-to-end tests and benches (the start-up bench reads window geometries with xwininfo): a
+# virtual display with a window manager, a sound server with a null sink, the tools that
+# drive and watch the game; the package checks; static analysis (scripts/lint.sh reads the
+# build's compile commands with python3).
+test_packages=(
     xvfb xauth xdotool x11-utils x11-apps xclip openbox wmctrl imagemagick
-    pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools desktop-file-utils
-    # static analysis (scripts/lint.sh reads the build's compile commands with python3)
+    pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools
+    dpkg-dev lintian appstream desktop-file-utils man-db
     clang-tidy
 )
 
 # The asset generators (tools/generate-assets.sh): drawing, synthesising and encoding the
-# sounds, and measuring them as the game's media stack decodes them (tools/art); fitting
-# and drawing the map with the system's /usr/bin/python3 (tools/map).
+# sounds, and measuring them as the game's media stack decodes them (tools/art), drawing the
+# SVG icon to compare it with its PNG; fitting and drawing the map with the system's
+# /usr/bin/python3 (tools/map).
 art_packages=(python3 python3-pil python3-numpy sox libsox-fmt-base ffmpeg
               gstreamer1.0-tools gstreamer1.0-plugins-base-apps fontconfig
-              python3-scipy python3-shapely)
+              python3-scipy python3-shapely librsvg2-bin)
 
 install_missing() {
     local missing=() p
     for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
-    if ((${#missing[@]})); then
+    ((${#missing[@]})) || return 0
+    local as_root=()
+    if [ "$(id -u)" -eq 0 ]; then
         echo "Installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    elif command -v sudo >/dev/null; then
+        echo "Installing with sudo (it may ask for your password): ${missing[*]}"
+        as_root=(sudo)
+    else
+        echo "Mapvale needs Debian packages that are missing, and there is no sudo to install them." >&2
+        echo "Run this as root, then start again:" >&2
+        echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    if ! ${as_root[@]+"${as_root[@]}"} env DEBIAN_FRONTEND=noninteractive apt-get update -qq \
+        || ! ${as_root[@]+"${as_root[@]}"} env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+        echo "Installing failed. As root, run:" >&2
+        echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
     fi
 }
 
-install_missing "${packages[@]}"
-if [ "${1:-}" = art ]; then
-    install_missing "${art_packages[@]}"
-fi
+case "${1:-play}" in
+    play) install_missing "${play_packages[@]}" ;;
+    test) install_missing "${play_packages[@]}" "${test_packages[@]}" ;;
+    art) install_missing "${play_packages[@]}" "${art_packages[@]}" ;;
+    *) echo "usage: install-deps.sh [play|test|art]" >&2; exit 2 ;;
+esac

@@ -2,7 +2,7 @@
 # Installs what is missing, builds Mapvale and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 bash scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure
 

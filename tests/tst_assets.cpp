@@ -66,7 +66,7 @@ static double luminance(QColor c)
 void TestAssets::iconPicturesAreSquareWithTransparentCorners_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {32, 48, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         QTest::addRow("%d", size) << size;
 }
 

@@ -31,20 +31,29 @@ void TestFonts::loaderRegistersBothFamilies()
     QVERIFY(QFontDatabase::styles("Liberation Sans Narrow").contains("Bold"));
 }
 
-// The program asks for Arial and Arial Narrow; without them it must get their metric twins.
+// The program asks for Arial and Arial Narrow; without them it must get their metric twins,
+// from its own folder or, as the installed package has none there, from the system's
+// fonts-liberation.
 void TestFonts::arialNamesResolveToTheShippedFaces_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("twin");
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("Arial Narrow") << "Arial Narrow" << "Liberation Sans Narrow";
+    QTest::addColumn<bool>("bundled");
+    QTest::newRow("Arial") << "Arial" << "Liberation Sans" << true;
+    QTest::newRow("Arial Narrow") << "Arial Narrow" << "Liberation Sans Narrow" << true;
+    QTest::newRow("Arial, system fonts") << "Arial" << "Liberation Sans" << false;
+    QTest::newRow("Arial Narrow, system fonts") << "Arial Narrow" << "Liberation Sans Narrow" << false;
 }
 
 void TestFonts::arialNamesResolveToTheShippedFaces()
 {
     QFETCH(QString, asked);
     QFETCH(QString, twin);
-    loadBundledFonts(assetsDir);
+    QFETCH(bool, bundled);
+    QFontDatabase::removeAllApplicationFonts();
+    QTemporaryDir withoutFonts;
+    QVERIFY(withoutFonts.isValid());
+    QCOMPARE(loadBundledFonts(bundled ? assetsDir : withoutFonts.path()).isEmpty(), !bundled);
     if (QFontDatabase::families().contains(asked))
         QSKIP("the real font is installed here, so no stand-in is needed");
     QCOMPARE(QFontInfo(QFont(asked, 9, QFont::Bold)).family(), twin);

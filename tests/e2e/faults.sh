@@ -132,7 +132,7 @@ run_case() {
     CASE=$E2E_WORK/cases/$ID
     APP=$CASE/app HOME_DIR=$CASE/home
     mkdir -p "$CASE"
-    cp -a "$E2E_APPDIR" "$APP"
+    cp -aL "$E2E_APPDIR" "$APP"
     SHOW_AGAIN=1 EXPECT_SPLASH=no
     E2E_LAUNCH_ENV=()
     "prep_$ID"

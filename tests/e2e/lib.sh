@@ -123,12 +123,13 @@ EOF
     pactl info >/dev/null 2>&1 || die "pulseaudio did not start: $(tail -5 "$E2E_WORK/pulse.log")"
 }
 
-# Lays the program out as installed and gives its folder (the executable with its assets).
+# Lays the program out as installed and gives its folder: the executable beside links to its
+# files in share/mapvale (a copy of the folder must follow the links: cp -L).
 e2e_install() {
     local prefix=$E2E_WORK/prefix
     cmake --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1 \
         || die "cmake --install failed: $(tail -5 "$E2E_WORK/install.log")"
-    E2E_APPDIR=$prefix/lib/mapvale
+    E2E_APPDIR=$prefix/libexec/mapvale
     E2E_LAUNCHER=$prefix/bin/mapvale
     [ -x "$E2E_APPDIR/mapvale" ] || die "no executable at $E2E_APPDIR/mapvale"
     [ -x "$E2E_LAUNCHER" ] || die "no launcher at $E2E_LAUNCHER"

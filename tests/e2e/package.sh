@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package: CPack builds it from the build tree; it must depend on Qt, the
-# GStreamer plugins that play the sounds and the fonts, carry the launcher, the program with
-# its files, a valid desktop entry, the icons in the hicolor theme and AppStream metadata;
-# unpacked into an empty folder, its launcher must start the game.
+# The Debian package: CPack builds it from the build tree. lintian (pedantic, with its info
+# and experimental tags), appstreamcli and desktop-file-validate must find nothing but what
+# packaging/lintian-overrides excuses; the control fields, the layout, the icons and the
+# versions must be as a distribution expects; unpacked into an empty root and started from
+# /, its program answers --version and plays.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
@@ -13,56 +14,104 @@ deb=$(ls "$E2E_WORK"/pkg/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || die "cpack made no .deb"
 pass "built $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 
-depends=$(dpkg-deb -f "$deb" Depends)
-say "Depends: $depends"
-for p in libqt6widgets6 libqt6gui6 libqt6core6 libqt6multimedia6 qt6-qpa-plugins \
-         gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly \
-         gstreamer1.0-libav fonts-liberation; do
-    if grep -qE "(^|, )$p( |,|$)" <<<"$depends"; then pass "depends on $p"; else fail "no dependency on $p"; fi
-done
-for p in $(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends"); do
-    apt-cache show "$p" >/dev/null 2>&1 || fail "dependency $p is not a package of this release"
-done
+say "lintian --pedantic"
+lintian --pedantic --display-info --display-experimental --show-overrides "$deb" >"$E2E_WORK/lintian.txt" 2>&1 || true
+sed 's/^/    /' "$E2E_WORK/lintian.txt"
+# Every tag but an override (O:) and its note (N:) counts, whatever its level.
+tags=$(grep -E '^[EWIPX]: ' "$E2E_WORK/lintian.txt" || true)
+check "lintian finds nothing that is not overridden" "" "$tags"
+grep -q '^O: ' "$E2E_WORK/lintian.txt" && pass "lintian read the overrides" || fail "lintian used no override"
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
-for f in /usr/bin/mapvale /usr/lib/mapvale/mapvale /usr/lib/mapvale/items.txt \
-         /usr/lib/mapvale/sounds/correct.wma /usr/lib/mapvale/sounds/complete.wma \
-         /usr/lib/mapvale/sounds/wrong.wma /usr/share/applications/mapvale.desktop \
-         /usr/share/metainfo/org.brackwin.Mapvale.metainfo.xml \
-         /usr/share/icons/hicolor/32x32/apps/mapvale.png /usr/share/icons/hicolor/48x48/apps/mapvale.png \
-         /usr/share/icons/hicolor/128x128/apps/mapvale.png /usr/share/icons/hicolor/256x256/apps/mapvale.png; do
-    if grep -qx "$f" <<<"$contents"; then pass "ships $f"; else fail "does not ship $f"; fi
+field() { dpkg-deb -f "$deb" "$1"; }
+check "Section" education "$(field Section)"
+depends=$(field Depends)
+say "Depends: $depends"
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libc6 libstdc++6; do
+    # from dpkg-shlibdeps, so with the least version the program needs
+    grep -qE "(^|, )${p//+/\\+} \(>= [0-9.]+\)" <<<"$depends" && pass "depends on $p, versioned" \
+        || fail "no versioned dependency on $p"
+done
+for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly \
+         gstreamer1.0-libav fonts-liberation; do
+    grep -qE "(^|, )$p(,|$)" <<<"$depends" && pass "depends on $p" || fail "no dependency on $p"
+done
+check "Recommends" xdg-utils "$(field Recommends)"
+for p in $(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$depends $(field Recommends)"); do
+    apt-cache show "$p" >/dev/null 2>&1 || fail "dependency $p is not a package of this release"
 done
 
 root=$E2E_WORK/root
 dpkg -x "$deb" "$root"
-if out=$(desktop-file-validate "$root/usr/share/applications/mapvale.desktop" 2>&1); then
-    pass "the desktop entry is valid"
+app=$root/usr/libexec/mapvale
+check "bin/mapvale leads to the program" "$app/mapvale" "$(readlink -f "$root/usr/bin/mapvale")"
+# The program's folder holds the program and links to each of its files in share/mapvale.
+for f in items.txt HAND-M.CUR map.png panel.png pushpin.png x/o.cjs Splash/splash.png \
+         sounds/correct.wma sounds/complete.wma sounds/wrong.wma; do
+    target=$(readlink -f "$app/$f")
+    if [ -f "$target" ] && [[ $target == "$root/usr/share/mapvale/"* ]]; then
+        pass "the program finds $f (in share/mapvale)"
+    else
+        fail "the program does not find $f in share/mapvale (${target:-nothing})"
+    fi
+done
+check "nothing but the program itself is a file under libexec" "$app/mapvale" \
+    "$(find "$root/usr/libexec" -type f)"
+check "no font files: fonts-liberation provides them" "" "$(find "$root" -iname '*.ttf')"
+
+say "desktop metadata"
+id=org.brackwin.mapvale
+desktop=$root/usr/share/applications/$id.desktop
+meta=$root/usr/share/metainfo/$id.metainfo.xml
+if out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ]; then
+    pass "desktop-file-validate: clean"
 else
     fail "desktop-file-validate: $out"
 fi
-meta=$(python3 - "$root/usr/share/metainfo/org.brackwin.Mapvale.metainfo.xml" <<'EOF'
+# --no-net: the home page is the publisher's to put online; a test does not reach it.
+if out=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1); then
+    pass "appstreamcli validate-tree --pedantic: $(tail -1 <<<"$out")"
+else
+    fail "appstreamcli: $out"
+fi
+check "appstreamcli reports nothing, not even a hint" "" "$(grep -E '^ *[EWIP]: ' <<<"$out" || true)"
+read -r meta_id launchable release < <(python3 - "$meta" <<'EOF'
 import sys, xml.etree.ElementTree as ET
 c = ET.parse(sys.argv[1]).getroot()
-print(c.tag, c.get("type"), c.findtext("id"), c.findtext("name"),
-      c.find("launchable").text, bool(c.findtext("summary")), c.find("description") is not None)
+print(c.findtext("id"), c.find("launchable").text, c.find("releases/release").get("version"))
 EOF
 )
-check "the AppStream metadata names the application and its desktop entry" \
-    "component desktop-application org.brackwin.Mapvale Mapvale mapvale.desktop True True" "$meta"
-for s in 32 48 128 256; do
+check "the AppStream id, its launchable and the desktop entry are one id" \
+    "$id $id.desktop $id.desktop" "$meta_id $launchable $(basename "$desktop")"
+check "the desktop entry's icon is the id" "$id" "$(sed -n 's/^Icon=//p' "$desktop")"
+for s in 16 22 24 32 48 64 128 256; do
     got=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" \
-        "$root/usr/share/icons/hicolor/${s}x${s}/apps/mapvale.png" 2>/dev/null || echo missing)
+        "$root/usr/share/icons/hicolor/${s}x${s}/apps/$id.png" 2>/dev/null || echo missing)
     check "the ${s}x${s} icon is ${s} pixels square" "${s}x${s}" "$got"
 done
+svg=$root/usr/share/icons/hicolor/scalable/apps/$id.svg
+check "the scalable icon is an SVG" "{http://www.w3.org/2000/svg}svg 0 0 256 256" \
+    "$(python3 -c "import sys, xml.etree.ElementTree as ET; r = ET.parse(sys.argv[1]).getroot(); print(r.tag, r.get('viewBox'))" "$svg" 2>&1)"
 
-say "starting the unpacked package's launcher"
+say "versions"
+version=$(field Version)
+check "the changelog's latest entry is this version" "mapvale ($version)" \
+    "$(zcat "$root/usr/share/doc/mapvale/changelog.gz" | head -1 | cut -d' ' -f1,2)"
+check "the AppStream metadata's latest release is this version" "$version" "$release"
+check "the program says this version, started from /" "Mapvale $version" \
+    "$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/mapvale" --version 2>&1)"
+
+say "starting the unpacked package's program from /"
 home=$E2E_WORK/home
 e2e_write_setting "$home/config" 1
 E2E_APP_HOME=$home
+cd /
 e2e_launch "$root/usr/bin/mapvale" "$home"
 e2e_wait_main 20
-pass "the launcher started the game: its window is shown"
+pass "the package's program started: its window is shown"
+# Docks group a window with its desktop entry by the window's class on X11.
+check "the window's class is the desktop entry's StartupWMClass" \
+    "$(sed -n 's/^StartupWMClass=//p' "$desktop")" \
+    "$(xprop -id "$E2E_MAIN_WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
 e2e_shot "$E2E_WORK/fresh.xwd"
 check "the packaged game shows all 48 names and an empty map" \
     "pool=$(printf '1%.0s' $(seq 48)) slots=$(printf '0%.0s' $(seq 48)) lines=$(printf '0%.0s' $(seq 15))" \
