@@ -20,13 +20,13 @@ tone() {
         lowpass "$lowpass" fade q 0.005 "$length" "$release" gain "$(awk "BEGIN{print $gain - 4}")" pad "$start" 0
 }
 
-# finish IN OUT LENGTH FADE_OUT [PEAK]: cut to LENGTH, fade in 3 ms and out, normalise to
-# PEAK dBFS (-1 unless given),
-# and surround with 50 ms of silence: the WMA codec shifts the stream by one 2048-sample
-# frame (46 ms), later in GStreamer's decoder and earlier in FFmpeg's, and neither shift may
-# cut into the fades.
+# finish IN OUT LENGTH FADE_OUT [PEAK]: cut to LENGTH, fade in over 3 ms and out, normalise to
+# PEAK dBFS (-1 unless given) and end with 50 ms of silence. A sound starts with its fade, not
+# with silence, so it is heard the moment it is played. The WMA codec delays the stream by one
+# 2048-sample frame (46 ms) of near silence, which the game's player skips; the silence at the
+# end keeps that shift out of the fade-out.
 finish() {
-    sox -q -R "$1" "$2" trim 0 "$3" fade q 0.003 "$3" "$4" gain -n "${5:--1}" channels 2 pad 0.05 0.05
+    sox -q -R "$1" "$2" trim 0 "$3" fade q 0.003 "$3" "$4" gain -n "${5:--1}" channels 2 pad 0 0.05
 }
 
 # correct: E6 then B6, each a bell-like sine with a quieter octave, ringing out
