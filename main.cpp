@@ -1,8 +1,12 @@
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
 #include "ui/GameWindow.h"
+#include "ui/SoundPlayer.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -12,8 +16,17 @@ int main(int argc, char *argv[])
     const QString appFolder = QCoreApplication::applicationDirPath();
     loadBundledFonts(appFolder);
 
-    GameWindow game(appFolder);
-    game.runStartUp();  // while the window is still hidden
-    game.form().show();
-    return app.exec();
+    int status = 0;
+    {
+        GameWindow game(appFolder);
+        game.runStartUp();  // while the window is still hidden
+        game.form().show();
+        status = app.exec();
+    }
+    // A sound back end that never answers keeps its thread; the program ends without it.
+    if (GameSoundPlayer::threadLeftBehind()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

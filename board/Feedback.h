@@ -15,8 +15,8 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual void play(Sound sound) = 0;
-    // Gets ready to play, so that the first sound is not held up by setting up the audio
-    // output. Called when a name starts to be dragged; playing works without it.
+    // Gets ready to play, so that the drop that may follow is heard at once. Called each time
+    // a name starts to be dragged; playing works without it.
     virtual void prepare() {}
 };
 

@@ -1,26 +1,28 @@
+#include "ui/SoundDecoder.h"
 #include "ui/SoundPlayer.h"
 
-#include <QAudioOutput>
 #include <QDir>
-#include <QMediaPlayer>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
-#include <thread>
+#include <cmath>
+#include <memory>
+
+Q_DECLARE_METATYPE(Sound)
 
 namespace {
 
-// A short tone as a PCM wave file: 16-bit mono at 8000 samples a second.
-QByteArray waveFile(int samples)
+// A tone as a PCM wave file: 16-bit mono at 44,100 samples a second, full level at once.
+QByteArray waveFile(int milliseconds)
 {
-    QByteArray data;
-    for (int i = 0; i < samples; ++i) {
-        const qint16 v = qint16(8000 * ((i / 8) % 2 ? 1 : -1));
-        char raw[2];
-        qToLittleEndian(v, raw);
-        data.append(raw, 2);
-    }
+    const qsizetype samples = qsizetype{44100} * milliseconds / 1000;
+    QByteArray data(2 * samples, Qt::Uninitialized);
+    for (qsizetype i = 0; i < samples; ++i)
+        qToLittleEndian(qint16(12000 * std::sin(double(i) * 0.0628)), data.data() + 2 * i);
     QByteArray b("RIFF");
     auto put32 = [&b](quint32 v) { char r[4]; qToLittleEndian(v, r); b.append(r, 4); };
     auto put16 = [&b](quint16 v) { char r[2]; qToLittleEndian(v, r); b.append(r, 2); };
@@ -29,8 +31,8 @@ QByteArray waveFile(int samples)
     put32(16);
     put16(1);
     put16(1);
-    put32(8000);
-    put32(16000);
+    put32(44100);
+    put32(88200);
     put16(2);
     put16(16);
     b += "data";
@@ -38,53 +40,82 @@ QByteArray waveFile(int samples)
     return b + data;
 }
 
-}  // namespace
+// Stereo frames as the decoder writes them, each sample given as its level.
+QByteArray frames(std::initializer_list<int> levels)
+{
+    QByteArray pcm;
+    for (int level : levels) {
+        char raw[2];
+        qToLittleEndian(qint16(level), raw);
+        pcm.append(raw, 2).append(raw, 2);
+    }
+    return pcm;
+}
 
-Q_DECLARE_METATYPE(Sound)
-
-// What the media player holds, read on its own thread.
-struct PlayerState {
-    QUrl source;
-    QMediaPlayer::MediaStatus status = QMediaPlayer::NoMedia;
-    float volume = -1;
-    bool muted = true;
-    int loops = 0;
+// What reached the output, each sound as its length in milliseconds.
+struct OutputLog {
+    QMutex mutex;
+    QList<int> played;
+    bool stuck = false;      // the output never returns from being made
+    QSemaphore release;      // lets a stuck output go
+    int count()
+    {
+        const QMutexLocker lock(&mutex);
+        return int(played.size());
+    }
 };
 
-PlayerState stateOf(MediaSoundPlayer &sound)
+class RecordingOutput : public PcmOutput {
+public:
+    explicit RecordingOutput(std::shared_ptr<OutputLog> log) : m_log(std::move(log)) {}
+    void play(const QByteArray &pcm) override
+    {
+        const QMutexLocker lock(&m_log->mutex);
+        m_log->played << int(std::lround(sounddecoder::pcmFormat().durationForBytes(pcm.size()) / 10000.0)) * 10;
+    }
+
+private:
+    std::shared_ptr<OutputLog> m_log;
+};
+
+GameSoundPlayer::OutputMaker recordingInto(const std::shared_ptr<OutputLog> &log)
 {
-    PlayerState s;
-    sound.inspect([&](QMediaPlayer &p) {
-        s.source = p.source();
-        s.status = p.mediaStatus();
-        s.volume = p.audioOutput()->volume();
-        s.muted = p.audioOutput()->isMuted();
-        s.loops = p.loops();
-    });
-    return s;
+    return [log]() -> std::unique_ptr<PcmOutput> {
+        if (log->stuck)
+            log->release.acquire();
+        return std::make_unique<RecordingOutput>(log);
+    };
 }
 
-// Writes a tone under the file name of one of the game's sounds, below the folder.
-bool writeWave(const QTemporaryDir &dir, Sound sound, int samples)
+Sound soundNamed(const QString &name)
 {
-    QDir().mkpath(dir.filePath(QStringLiteral("sounds")));
-    QFile file(soundPath(dir.path(), sound));
-    return file.open(QIODevice::WriteOnly) && file.write(waveFile(samples)) > 0;
+    return name == QLatin1String("correct") ? Sound::Correct
+         : name == QLatin1String("wrong")   ? Sound::Wrong
+                                            : Sound::Complete;
 }
+
+// A game folder with the decoder beside where the program would be.
+bool makeGameFolder(const QTemporaryDir &dir)
+{
+    return QDir().mkpath(dir.filePath(QStringLiteral("sounds")))
+        && QFile::link(QStringLiteral(MAPVALE_SOUND_DECODER), sounddecoder::programPath(dir.path()));
+}
+
+}  // namespace
 
 class TestSoundPlayer : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void soundPath_isTheFolderFollowedByTheSoundsFile_data();
     void soundPath_isTheFolderFollowedByTheSoundsFile();
-    void prepare_makesOnePlayerAtTheGameVolume();
-    void play_setsExactlyTheGivenFileAndReplacesTheLast();
-    void play_afterAMissingFileStillPlaysTheNextToItsEnd();
-    void play_runsToTheEndOnceWithoutAnySoundDevice();
-    void play_neverWaitsForABusyPlayerAndPlaysTheLatest();
-    void play_sameFileAgainAfterItsEndLoadsItAfresh();
-    void play_sameFileAgainWhilePlayingStartsItOver();
+    void withoutLeadingSilence_startsAtTheSoundProper_data();
+    void withoutLeadingSilence_startsAtTheSoundProper();
+    void player_playsWhatTheFilesHoldWhenAsked_data();
+    void player_playsWhatTheFilesHoldWhenAsked();
+    void player_stuckOutputDoesNotHoldUpTheEnd();
+    void output_withoutASoundServerSaysOneLineAtMost();
 };
 
 void TestSoundPlayer::soundPath_isTheFolderFollowedByTheSoundsFile_data()
@@ -104,160 +135,129 @@ void TestSoundPlayer::soundPath_isTheFolderFollowedByTheSoundsFile()
     QCOMPARE(soundPath(QStringLiteral("/opt/mapvale"), sound), path);
 }
 
-void TestSoundPlayer::prepare_makesOnePlayerAtTheGameVolume()
+void TestSoundPlayer::withoutLeadingSilence_startsAtTheSoundProper_data()
 {
-    MediaSoundPlayer sound(QStringLiteral("/nowhere/app"));
-    QVERIFY(!sound.isPrepared());  // nothing is set up before it is needed
-    sound.prepare();
-    QVERIFY(sound.isPrepared());
-    const PlayerState s = stateOf(sound);
-    QVERIFY(qFuzzyCompare(s.volume, 0.37f));
-    QVERIFY(!s.muted);
-    QCOMPARE(s.loops, 1);
-    QCOMPARE(s.source, QUrl());  // nothing plays until a sound is asked for
+    QTest::addColumn<QByteArray>("pcm");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("digital silence first") << frames({0, 0, 0, 9000, 0, 5}) << frames({9000, 0, 5});
+    QTest::newRow("faint echo below a hundredth of the peak")
+        << frames({3, -80, 150, 201, 20000, 100}) << frames({201, 20000, 100});
+    QTest::newRow("a quiet sound: the noise floor alone goes") << frames({4, -16, 17, 200}) << frames({17, 200});
+    QTest::newRow("starting at once") << frames({-9000, 0}) << frames({-9000, 0});
+    QTest::newRow("nothing above the floor is no sound") << frames({0, 16, -16}) << QByteArray();
+    QTest::newRow("nothing") << QByteArray() << QByteArray();
 }
 
-void TestSoundPlayer::play_setsExactlyTheGivenFileAndReplacesTheLast()
+void TestSoundPlayer::withoutLeadingSilence_startsAtTheSoundProper()
 {
-    MediaSoundPlayer sound(QStringLiteral("/nowhere/app"));
-    const QString first = QStringLiteral("/nowhere/app/sounds/correct.wma");
-    const QString second = QStringLiteral("/nowhere/app/sounds/complete.wma");
-    sound.play(Sound::Correct);  // made on first use when not prepared
-    QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(first));
-    sound.play(Sound::Complete);
-    QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(second));
+    QFETCH(QByteArray, pcm);
+    QFETCH(QByteArray, kept);
+    QCOMPARE(withoutLeadingSilence(pcm), kept);
 }
 
-// A missing file is not heard and shows nothing; the next good file plays as usual.
-void TestSoundPlayer::play_afterAMissingFileStillPlaysTheNextToItsEnd()
+void TestSoundPlayer::player_playsWhatTheFilesHoldWhenAsked_data()
 {
+    // Steps: "file:SOUND:MS" writes a tone of that length under the sound's name, "junk:SOUND"
+    // bytes no decoder reads, "ask:SOUND" asks for it and goes on at once, "play:SOUND" asks
+    // for it and waits until something is heard (or a second and a half has passed).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("heard");
+    QTest::newRow("the same sound twice is heard twice")
+        << QStringList{"file:correct:200", "play:correct", "play:correct"} << QList<int>{200, 200};
+    QTest::newRow("each sound its own file")
+        << QStringList{"file:correct:200", "file:wrong:400", "play:wrong", "play:correct"} << QList<int>{400, 200};
+    QTest::newRow("a sound asked for while the last is being decoded cuts it off")
+        << QStringList{"file:complete:300", "file:wrong:400", "ask:complete", "play:wrong"} << QList<int>{400};
+    QTest::newRow("an undecodable file is not heard, and holds nothing up")
+        << QStringList{"junk:complete", "file:correct:200", "play:complete", "play:correct"} << QList<int>{200};
+    QTest::newRow("a file that appears after the start is heard")
+        << QStringList{"play:wrong", "file:wrong:400", "play:wrong"} << QList<int>{400};
+    QTest::newRow("a file changed while the game runs is decoded afresh")
+        << QStringList{"file:correct:200", "play:correct", "file:correct:300", "play:correct"} << QList<int>{200, 300};
+}
+
+void TestSoundPlayer::player_playsWhatTheFilesHoldWhenAsked()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, heard);
     QTemporaryDir dir;
-    MediaSoundPlayer sound(dir.path());
-    sound.play(Sound::Wrong);
-    QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(dir.filePath(QStringLiteral("sounds/wrong.wma"))));
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());  // no message of its own
-
-    QVERIFY(writeWave(dir, Sound::Correct, 800));
-    const QString wave = soundPath(dir.path(), Sound::Correct);
-    sound.play(Sound::Correct);
-    QTRY_COMPARE(stateOf(sound).status, QMediaPlayer::EndOfMedia);
-    QCOMPARE(stateOf(sound).source, QUrl::fromLocalFile(wave));
+    QVERIFY(makeGameFolder(dir));
+    auto log = std::make_shared<OutputLog>();
+    GameSoundPlayer sound(dir.path(), recordingInto(log));
+    for (const QString &step : steps) {
+        const QStringList part = step.split(u':');
+        QFile file(soundPath(dir.path(), soundNamed(part.value(1))));
+        if (part[0] == QLatin1String("file") || part[0] == QLatin1String("junk")) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(part[0] == QLatin1String("file") ? waveFile(part[2].toInt()) : QByteArray(3000, 'x'));
+            continue;
+        }
+        const int before = log->count();
+        sound.play(soundNamed(part[1]));
+        if (part[0] == QLatin1String("play"))
+            (void)QTest::qWaitFor([&] { return log->count() > before; }, 1500);
+    }
+    QTest::qWait(300);  // nothing more comes
+    const QMutexLocker lock(&log->mutex);
+    QCOMPARE(log->played, heard);
 }
 
-// The tests run with no sound server: the player plays into nothing and still ends.
-void TestSoundPlayer::play_runsToTheEndOnceWithoutAnySoundDevice()
+// A sound back end that never answers: the player is gone within its deadline all the same,
+// and says its thread was left behind, so the program ends without waiting for it.
+void TestSoundPlayer::player_stuckOutputDoesNotHoldUpTheEnd()
 {
-    QTemporaryDir dir;
-    QVERIFY(writeWave(dir, Sound::Correct, 1600));
-    MediaSoundPlayer sound(dir.path());
-    sound.play(Sound::Correct);
-    QTRY_COMPARE(stateOf(sound).status, QMediaPlayer::EndOfMedia);
-}
-
-// While the media player is busy (here: held on purpose), asking for sounds returns at once;
-// once it is free it plays the latest, which would have cut the others off anyway.
-void TestSoundPlayer::play_neverWaitsForABusyPlayerAndPlaysTheLatest()
-{
-    MediaSoundPlayer sound(QStringLiteral("/nowhere"));
-    sound.prepare();
-    QSemaphore held;
-    QSemaphore release;
-    QSemaphore seen;
-    std::thread holder([&] {
-        sound.inspect([&](QMediaPlayer &p) {
-            held.release();
-            release.acquire();
-            seen.release(p.source().isEmpty() ? 1 : 0);
-        });
-    });
-    held.acquire();
-    sound.play(Sound::Correct);
-    sound.play(Sound::Wrong);
-    release.release();
-    holder.join();
-    QCOMPARE(seen.available(), 1);  // nothing was played while the player was held
-    QTRY_COMPARE(stateOf(sound).source, QUrl::fromLocalFile(QStringLiteral("/nowhere/sounds/wrong.wma")));
-}
-
-// What the media player went through, noted on its own thread as it happens.
-class PlayerLog {
-public:
-    // The analyzer follows Qt's slot-object call with a null receiver and reports the
-    // lambdas' own captured this as null; Qt never calls them so.
-    // NOLINTBEGIN(clang-analyzer-core.CallAndMessage,clang-analyzer-core.NullDereference)
-    void watch(MediaSoundPlayer &sound)
+    auto log = std::make_shared<OutputLog>();
+    log->stuck = true;
+    QElapsedTimer clock;
     {
-        sound.inspect([this](QMediaPlayer &p) {
-            QObject::connect(&p, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
-                QMutexLocker lock(&m_mutex);
-                m_statuses.append(s);
-            });
-            QObject::connect(&p, &QMediaPlayer::playbackStateChanged, [this](QMediaPlayer::PlaybackState s) {
-                QMutexLocker lock(&m_mutex);
-                if (s == QMediaPlayer::PlayingState)
-                    ++m_starts;
-            });
-        });
-    }
-    // NOLINTEND(clang-analyzer-core.CallAndMessage,clang-analyzer-core.NullDereference)
-    int count(QMediaPlayer::MediaStatus status)
-    {
-        QMutexLocker lock(&m_mutex);
-        return int(m_statuses.count(status));
-    }
-    int starts()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_starts;
-    }
-
-private:
-    QMutex m_mutex;
-    QList<QMediaPlayer::MediaStatus> m_statuses;
-    int m_starts = 0;
-};
-
-// The same sound three times in a row, each after the last has ended (a run of right drops):
-// each time the file is loaded anew and played from its start to its end. Replaying the ended
-// stream of the same file, which the back end does when the file is merely set again, goes
-// silent every few plays with a sound server, though the player reports it as played.
-void TestSoundPlayer::play_sameFileAgainAfterItsEndLoadsItAfresh()
-{
-    QTemporaryDir dir;
-    QVERIFY(writeWave(dir, Sound::Correct, 1600));
-    const QString wave = soundPath(dir.path(), Sound::Correct);
-    PlayerLog log;
-    MediaSoundPlayer sound(dir.path());
-    sound.prepare();
-    log.watch(sound);
-    for (int i = 1; i <= 3; ++i) {
+        GameSoundPlayer sound(QStringLiteral("/nowhere"), recordingInto(log));
+        sound.prepare();
         sound.play(Sound::Correct);
-        QTRY_COMPARE(log.count(QMediaPlayer::EndOfMedia), i);
-        QCOMPARE(log.count(QMediaPlayer::LoadingMedia), i);
-        QCOMPARE(log.starts(), i);
+        QTest::qWait(100);
+        clock.start();
     }
-    QCOMPARE(stateOf(sound).source, QUrl::fromLocalFile(wave));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(GameSoundPlayer::threadLeftBehind());
+    log->release.release();  // the thread may end now
 }
 
-// Two drops in quick succession with the same sound: the second starts it over from the
-// beginning at once instead of being lost in the one still playing.
-void TestSoundPlayer::play_sameFileAgainWhilePlayingStartsItOver()
+namespace {
+// Counts the messages that reach the console, below the player's own filter of its thread's
+// messages, which is put in place when the first player starts.
+int g_messages = 0;
+QtMessageHandler g_console = nullptr;
+void countMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    ++g_messages;
+    g_console(type, context, text);
+}
+}  // namespace
+
+void TestSoundPlayer::initTestCase()
+{
+    g_console = qInstallMessageHandler(countMessages);
+}
+
+// No sound server: every sound is silent, and the console hears of it once at most.
+void TestSoundPlayer::output_withoutASoundServerSaysOneLineAtMost()
 {
     QTemporaryDir dir;
-    QVERIFY(writeWave(dir, Sound::Wrong, 16000));  // two seconds: still playing when asked again
-    PlayerLog log;
-    MediaSoundPlayer sound(dir.path());
-    sound.prepare();
-    log.watch(sound);
-    sound.play(Sound::Wrong);
-    QTRY_COMPARE(log.starts(), 1);
-    sound.play(Sound::Wrong);
-    QTRY_COMPARE(log.starts(), 2);
-    QCOMPARE(log.count(QMediaPlayer::LoadingMedia), 2);
-    qint64 position = -1;
-    sound.inspect([&](QMediaPlayer &p) { position = p.position(); });
-    QVERIFY2(position < 1000, qPrintable(QString::number(position)));  // from the start again
-    QTRY_COMPARE_WITH_TIMEOUT(log.count(QMediaPlayer::EndOfMedia), 1, 10000);  // played once to its end
+    QVERIFY(makeGameFolder(dir));
+    QFile file(soundPath(dir.path(), Sound::Correct));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(waveFile(200)) > 0);
+    file.close();
+    qputenv("PULSE_SERVER", QFile::encodeName(dir.filePath(QStringLiteral("no-server"))));
+    qputenv("PULSE_CLIENTCONFIG", "/dev/null");
+    g_messages = 0;
+    {
+        GameSoundPlayer sound(dir.path());
+        sound.prepare();
+        for (int i = 0; i < 5; ++i) {
+            sound.play(Sound::Correct);
+            QTest::qWait(200);
+        }
+    }
+    QVERIFY2(g_messages <= 1, qPrintable(QString::number(g_messages)));
 }
 
 QTEST_MAIN(TestSoundPlayer)

@@ -6,7 +6,7 @@
 
 GameWindow::GameWindow(const QString &appFolder, GameServices services)
     : m_appFolder(appFolder),
-      m_ownSound(services.sound ? nullptr : std::make_unique<MediaSoundPlayer>(appFolder)),
+      m_ownSound(services.sound ? nullptr : std::make_unique<GameSoundPlayer>(appFolder)),
       m_ownBoxes(services.boxes ? nullptr : std::make_unique<QtMessageBoxes>()),
       m_sound(services.sound ? *services.sound : *m_ownSound),
       m_boxes(services.boxes ? *services.boxes : *m_ownBoxes),

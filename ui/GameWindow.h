@@ -9,7 +9,7 @@
 
 #include <memory>
 
-// The services the game talks to. Those left empty are the real ones: the media sound
+// The services the game talks to. Those left empty are the real ones: the game's sound
 // player and the message boxes on the screen.
 struct GameServices {
     SoundPlayer *sound = nullptr;

@@ -54,8 +54,8 @@ for f in items.txt HAND-M.CUR map.png panel.png pushpin.png x/o.cjs Splash/splas
         fail "the program does not find $f in share/mapvale (${target:-nothing})"
     fi
 done
-check "nothing but the program itself is a file under libexec" "$app/mapvale" \
-    "$(find "$root/usr/libexec" -type f)"
+check "nothing but the program and its sound decoder are files under libexec" \
+    "$app/mapvale $app/mapvale-sound-decoder" "$(find "$root/usr/libexec" -type f | sort | xargs)"
 check "no font files: fonts-liberation provides them" "" "$(find "$root" -iname '*.ttf')"
 
 say "desktop metadata"
