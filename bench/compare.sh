@@ -4,7 +4,9 @@
 #   start-up   time from the process start to the first paint of the main window (the
 #              splash switched off), seen from outside: the window is mapped and shows more
 #              than one colour. Median of N starts, the two programs taking turns.
-#   memory     peak resident memory (VmHWM) once the window has painted, before any sound.
+#   memory     peak resident memory (VmHWM) once the window has painted, before any sound;
+#              and again 2 s after a first right drop (the name dragged onto its country,
+#              which plays the right drop's sound), in starts of their own.
 #   drag move  CPU time of the user-interface thread for one mouse move during a drag (the
 #              event and the repaint it causes), at device-pixel ratio 1 and 2
 #              (QT_SCALE_FACTOR=2), from /proc/PID/task/PID/schedstat around batches of
@@ -56,6 +58,28 @@ game_ms=$(cut -d' ' -f1 "$E2E_WORK/game.txt" | median)
 bare_ms=$(cut -d' ' -f1 "$E2E_WORK/bare.txt" | median)
 game_kb=$(cut -d' ' -f2 "$E2E_WORK/game.txt" | median)
 bare_kb=$(cut -d' ' -f2 "$E2E_WORK/bare.txt" | median)
+
+# Peak memory before and after the first sound: a start, the window painted, then Algeria
+# dragged onto Algeria. Prints "before_kB after_kB".
+first_sound() {
+    local before
+    e2e_launch "$E2E_APPDIR/mapvale" "$home"
+    $PROBE firstpaint "$E2E_APP_PID" "$E2E_APP_START" 999 706 >/dev/null || die "no window"
+    E2E_MAIN_WID=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" --name '^Mapvale$' | head -1)
+    read -r E2E_OX E2E_OY <<<"$(e2e_origin "$E2E_MAIN_WID")"
+    sleep 1.0
+    before=$(hwm_kb "$E2E_APP_PID")
+    e2e_drag "$(pool_x 0)" "$(pool_y 0)" "$(drop_x 0)" "$(drop_y 0)"
+    sleep 2.0
+    echo "$before $(hwm_kb "$E2E_APP_PID")"
+    stop_app
+}
+
+say "peak memory before and after the first sound: 3 starts"
+: >"$E2E_WORK/sound.txt"
+for i in 1 2 3; do first_sound >>"$E2E_WORK/sound.txt"; done
+sound_before_kb=$(cut -d' ' -f1 "$E2E_WORK/sound.txt" | median)
+sound_after_kb=$(cut -d' ' -f2 "$E2E_WORK/sound.txt" | median)
 
 # Drag moves: press on pool label 0, then move over the map in batches of 10 moves.
 cpu_ns() { awk '{print $1}' "/proc/$E2E_APP_PID/task/$E2E_APP_PID/schedstat"; }
@@ -118,6 +142,9 @@ printf '  %-34s %8s ms %7s ms %8s   %s\n' "start-up to first paint (median)" "$g
 printf '  %-34s %7.1f MB %7.1f MB %+7.1f MB  %s\n' "peak memory before any sound" \
     "$(awk -v k="$game_kb" 'BEGIN{print k / 1024}')" "$(awk -v k="$bare_kb" 'BEGIN{print k / 1024}')" \
     "$(awk -v a="$game_kb" -v b="$bare_kb" 'BEGIN{print (a - b) / 1024}')" "<= +20 MB"
+printf '  %-34s %7.1f MB %10s %+7.1f MB  %s\n' "peak memory after the first sound" \
+    "$(awk -v k="$sound_after_kb" 'BEGIN{print k / 1024}')" - \
+    "$(awk -v a="$sound_after_kb" -v b="$sound_before_kb" 'BEGIN{print (a - b) / 1024}')" "<= +10 MB over $(awk -v k="$sound_before_kb" 'BEGIN{printf "%.1f", k / 1024}') MB before it"
 printf '  %-34s %8s ms %10s %8s   %s\n' "drag move, ratio 1 (median)" "$move1" - - "<= 2 ms"
 printf '  %-34s %8s ms %10s %8s   %s\n' "drag move, ratio 2 (median)" "$move2" - - "<= 2 ms"
 echo "  raw start-up ms / peak kB:"

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Measures how soon a sound is heard after the game asks for it, and whether it is heard at
-# all: the program's sound player (bench_soundlatency) plays the shipped sounds into a private
-# sound server's null sink, as a game does (a run of right drops, some wrong ones, the
-# complete sound, then more), while the sink's monitor is recorded. For each sound it prints
-# the delay from the request to the first audible sample, then the median and worst delay and
-# the number of sounds never heard. The sound files themselves start with about 0.1 s of
-# silence (padding that keeps the WMA codec's shift out of the fade-in), which the delays
-# include. Also prints what making the player costs (time, peak memory). With "lazy" the player
-# is made only when the first sound is asked for.
+# How soon a sound is heard after it is asked for, for the game's sound player and for the
+# floor, in one run against one private sound server whose null sink is recorded:
+#   floor   bench_soundfloor: the simplest program that sounds on request, a stream already
+#           open and a click ready in memory, written the moment it is asked for;
+#   player  bench_soundlatency: the game's sound player with the shipped sounds, made ready
+#           first (as the window does when the first name is dragged), playing what a game
+#           plays: a run of right drops, some wrong ones, the complete sound, then more.
+# Each request is dated on the wall clock; the recording is dated from when its chunks of
+# samples arrive, which is within a millisecond of when the server played them. The delay is from the request
+# to the first audible sample (above -40 dBFS, after 10 ms of quiet). A sound asked for while
+# the one before still rings (the complete sound is 2.3 s long) must cut that one off: it is
+# counted as heard when it starts at once and the one before is not heard after it. Prints each
+# delay, then for both the median, worst and first delay, the sounds heard, and their ratio;
+# also the player's peak memory before and after it got ready.
 # Usage: BUILD_DIR=build bash bench/sound-latency.sh [GAP_MS] [ROUNDS] [lazy]
 set -euo pipefail
 export BUILD_DIR=${BUILD_DIR:-build}
@@ -15,48 +20,135 @@ GAP=${1:-1200}
 ROUNDS=${2:-2}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 BENCH=$BUILD_DIR/bench/bench_soundlatency
-[ -x "$BENCH" ] || die "build it first: cmake --build $BUILD_DIR --target bench_soundlatency"
+FLOOR=$BUILD_DIR/bench/bench_soundfloor
+[ -x "$BENCH" ] && [ -x "$FLOOR" ] \
+    || die "build them first: cmake --build $BUILD_DIR --target bench_soundlatency bench_soundfloor"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mapvale-sound.XXXXXX")
 trap e2e_cleanup EXIT
 e2e_start_sound
+
+# The recorder: the monitor's raw samples, and when each chunk of them arrived.
+parec --device=e2e.monitor --raw --rate=44100 --channels=1 --format=s16le --latency-msec=5 \
+    2>"$E2E_WORK/parec.log" | python3 -c '
+import sys, time
+out, log, pos = open(sys.argv[1], "wb"), open(sys.argv[2], "w"), 0
+while chunk := sys.stdin.buffer.read1(4096):
+    now = time.time() * 1000
+    out.write(chunk); out.flush(); pos += len(chunk) // 2
+    log.write("%.2f %d\n" % (now, pos)); log.flush()
+' "$E2E_WORK/rec.raw" "$E2E_WORK/rec.log" &
+E2E_PIDS+=($!)
+recorded() { [ -f "$E2E_WORK/rec.log" ] && [ "$(wc -l <"$E2E_WORK/rec.log")" -gt 50 ]; }
+for _ in $(seq 100); do recorded && break; sleep 0.05; done
+recorded || die "the recorder records nothing: $(cat "$E2E_WORK/parec.log")"
 
 round=$(printf 'correct,%.0s' $(seq 10))wrong,wrong,wrong,correct,correct,correct,complete,correct,correct
 names=$(for _ in $(seq "$ROUNDS"); do printf '%s,' "$round"; done)
 names=${names%,}
 
-e2e_record_start
+QT_QPA_PLATFORM=offscreen HOME=$E2E_WORK/pa-home "$FLOOR" 12 "$GAP" >"$E2E_WORK/floor.txt" 2>"$E2E_WORK/floor.log"
+sleep 0.5
 QT_QPA_PLATFORM=offscreen HOME=$E2E_WORK/pa-home "$BENCH" "$BUILD_DIR" "$names" "$GAP" ${3:-} \
     >"$E2E_WORK/plays.txt" 2>"$E2E_WORK/bench.log"
-e2e_record_stop
-grep '^prepare' "$E2E_WORK/plays.txt" || true
+sleep 0.5
+grep -v '^play ' "$E2E_WORK/plays.txt" || true
+if [ -s "$E2E_WORK/bench.log" ]; then
+    echo "the player said ($(wc -l <"$E2E_WORK/bench.log") lines):"; sed 's/^/    /' "$E2E_WORK/bench.log"
+fi
 
-python3 - "$E2E_WORK/rec.wav" "$E2E_REC_T0" "$E2E_WORK/plays.txt" <<'PY'
-import array, statistics, sys, wave
-rec, t0, plays_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-with wave.open(rec) as w:
-    rate = w.getframerate()
-    samples = array.array("h")
-    samples.frombytes(w.readframes(w.getnframes()))
-plays = [(row.split()[1], int(row.split()[2])) for row in open(plays_path) if row.startswith("play ")]
-ends = [wall for _, wall in plays[1:]] + [plays[-1][1] + 3000]
-delays, silent = [], 0
-for (name, wall), end in zip(plays, ends):
-    a = max(0, (wall - t0) * rate // 1000)
-    b = min(len(samples), (end - t0) * rate // 1000)
-    # The first audible sample of this stretch, unless the sound before still rings into it.
-    first = next((i for i in range(a, b) if abs(samples[i]) > 300), None)
-    if first is not None and first - a < rate // 100:
-        quiet = next((i for i in range(first, b) if all(abs(s) <= 300 for s in samples[i:i + rate // 50])), None)
-        first = next((i for i in range(quiet, b) if abs(samples[i]) > 300), None) if quiet else None
-    if first is None:
-        silent += 1
-        print(f"{name:9s} not heard")
-        continue
-    delay = (first - a) * 1000 // rate
-    delays.append(delay)
-    print(f"{name:9s} heard after {delay} ms")
-print(f"sounds: {len(plays)}, heard: {len(delays)}, not heard: {silent}")
-if delays:
-    print(f"delay from request to sound: first {delays[0]} ms, median {statistics.median(delays):.0f} ms, "
-          f"worst {max(delays)} ms")
+python3 - "$E2E_WORK/rec.raw" "$E2E_WORK/rec.log" "$E2E_WORK/floor.txt" "$E2E_WORK/plays.txt" <<'PY'
+import array, statistics, sys
+raw, log, floor_path, plays_path = sys.argv[1:]
+RATE, LOUD = 44100, 300
+QUIET = RATE // 100  # 10 ms
+samples = array.array("h")
+samples.frombytes(open(raw, "rb").read())
+chunks = [tuple(map(float, row.split())) for row in open(log)]
+# For each chunk: when it arrived, less the time its first sample stands for. The server posts
+# what it plays as it plays it, so this is when sample 0 was played, plus a steady delay of
+# well under a millisecond. The sound server's clock drifts a little from the wall clock, and
+# a stream that asks for more latency makes the server post some chunks early, so the median
+# of the chunks around a moment is taken.
+origins = [(chunks[i][0], chunks[i][0] - chunks[i - 1][1] * 1000 / RATE) for i in range(1, len(chunks))]
+
+def start_of_recording(wall):
+    """The wall time of sample 0, from the chunks that arrived within 1.5 s of wall."""
+    return statistics.median(o for t, o in origins if abs(t - wall) < 1500)
+
+def index(wall):
+    return int((wall - start_of_recording(wall)) * RATE / 1000)
+
+def onset(a, b):
+    """The first audible sample in [a - 3 ms, b) that follows 10 ms of quiet."""
+    quiet, earliest = 0, a - 3 * RATE // 1000
+    for i in range(max(earliest - QUIET, 0), min(b, len(samples))):
+        if abs(samples[i]) > LOUD:
+            if quiet >= QUIET and i >= earliest:
+                return i
+            quiet = 0
+        else:
+            quiet += 1
+    return None
+
+def loud_in(a, b):
+    return any(abs(s) > LOUD for s in samples[max(a, 0):min(b, len(samples))])
+
+def end_of(i):
+    """The last audible sample of the sound starting at i: before 100 ms of quiet."""
+    last = quiet = i
+    while quiet - last < RATE // 10 and quiet < len(samples):
+        if abs(samples[quiet]) > LOUD:
+            last = quiet
+        quiet += 1
+    return last
+
+def requests(path):
+    return [(row.split()[1], int(row.split()[2])) for row in open(path) if row.startswith("play ")]
+
+def measure(title, plays):
+    print(f"{title}:")
+    delays, heard, length, ends = [], 0, {}, []
+    for k, (name, wall) in enumerate(plays):
+        a = index(wall)
+        b = index(plays[k + 1][1]) if k + 1 < len(plays) else a + 3 * RATE
+        ringing = k > 0 and ends[-1] is not None and ends[-1] > a
+        if not ringing:
+            first = onset(a, b)
+            if first is None:
+                print(f"  {name:9s} not heard"); ends.append(None); continue
+            heard += 1
+            delay = (first - a) * 1000 / RATE
+            delays.append(delay)
+            end = end_of(first)
+            length.setdefault(name, end - first)
+            ends.append(end)
+            print(f"  {name:9s} heard after {delay:5.1f} ms")
+            continue
+        # Asked for while the sound before still rings: it must start at once and end that one.
+        starts = loud_in(a, a + 30 * RATE // 1000)
+        own = length.get(name, RATE // 2)
+        cut = not loud_in(a + own + 60 * RATE // 1000, min(ends[-1] - RATE // 50, b))
+        ok = starts and cut
+        heard += ok
+        ends.append(a + own if cut else ends[-1])
+        print(f"  {name:9s} {'cuts off the sound before it' if ok else 'does NOT cut off the sound before it'}"
+              f" (starts at once: {'yes' if starts else 'no'}, the one before silent after it: {'yes' if cut else 'no'})")
+    return delays, heard, len(plays)
+
+floor, floor_heard, floor_count = measure("floor: a ready click written to an open stream", requests(floor_path))
+player, heard, count = measure("the game's sound player", requests(plays_path))
+
+def summary(name, d, h, n):
+    if not d:
+        print(f"  {name:8s} nothing heard of {n}"); return None
+    print(f"  {name:8s} median {statistics.median(d):5.1f} ms, worst {max(d):5.1f} ms, first {d[0]:5.1f} ms, heard {h} of {n}")
+    return statistics.median(d)
+
+print("delay from request to the first audible sample:")
+f = summary("floor", floor, floor_heard, floor_count)
+p = summary("player", player, heard, count)
+if f is not None and p is not None:
+    # Below a millisecond the recording cannot tell the two apart.
+    print(f"  player / floor: {max(p, 1.0) / max(f, 1.0):.2f} (medians, each taken as at least 1 ms);"
+          f" the player adds {p - f:+.1f} ms")
 PY

@@ -1,8 +1,9 @@
 // Plays the game's sounds through the program's sound player, one every GAP milliseconds,
 // and prints when each was asked for (wall clock, ms), so that bench/sound-latency.sh can
-// find in a recording of the sound server when each was heard. Also prints what getting the
-// player ready costs: its time and the peak resident memory before and after. With "lazy" the
-// player is not made ready beforehand, so the first sound also waits for it to be made.
+// find in a recording of the sound server when each was heard. The player is made ready
+// first, as the window does when the first name is dragged, and the peak resident memory is
+// printed before and after. With "lazy" it is not made ready beforehand, so the first sound
+// also waits for the player to decode it.
 // Usage: bench_soundlatency GAME_FOLDER NAME,NAME,... GAP_MS [lazy]
 #include "ui/SoundPlayer.h"
 
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -40,34 +43,41 @@ int main(int argc, char **argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const QStringList names = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','));
     const int gap = QString::fromLocal8Bit(argv[3]).toInt();
-
     const bool lazy = argc > 4 && qstrcmp(argv[4], "lazy") == 0;
 
-    MediaSoundPlayer sound(dir);
-    if (!lazy) {
-        const QByteArray before = peakMemoryKb();
-        const qint64 t0 = wallMs();
-        sound.inspect([](QMediaPlayer &) {});  // returns once the player is made
-        std::printf("prepare %lld ms, peak memory %s kB before, %s kB after\n", wallMs() - t0,
-                    before.constData(), peakMemoryKb().constData());
-        std::fflush(stdout);
-    }
+    auto sound = std::make_unique<GameSoundPlayer>(dir);
+    const QByteArray before = peakMemoryKb();
+    if (!lazy)
+        sound->prepare();
 
     int next = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (next == 0 && !lazy) {
+            std::printf("prepare: peak memory %s kB before, %s kB %d ms after\n", before.constData(),
+                        peakMemoryKb().constData(), gap);
+        }
         if (next == names.size()) {
-            QTimer::singleShot(3000, &app, &QCoreApplication::quit);  // let the last one end
+            QTimer::singleShot(3000, &app, [&] {
+                std::printf("peak memory %s kB at the end\n", peakMemoryKb().constData());
+                QCoreApplication::quit();
+            });
             timer.stop();
             return;
         }
         const QString name = names.at(next++);
         std::printf("play %s %lld\n", qPrintable(name), wallMs());
         std::fflush(stdout);
-        sound.play(name == QLatin1String("complete") ? Sound::Complete
+        sound->play(name == QLatin1String("complete") ? Sound::Complete
                    : name == QLatin1String("wrong")  ? Sound::Wrong
                                                      : Sound::Correct);
     });
     timer.start(gap);
-    return app.exec();
+    const int status = app.exec();
+    sound.reset();
+    if (GameSoundPlayer::threadLeftBehind()) {  // as the game does: see main.cpp
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
