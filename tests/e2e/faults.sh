@@ -73,6 +73,21 @@ prep_no-sound-server() {
     E2E_LAUNCH_ENV=(XDG_RUNTIME_DIR="$CASE/no-run" PULSE_SERVER="unix:$CASE/no-run/none"
                     PULSE_CLIENTCONFIG="$CASE/client.conf")
 }
+prep_sounds-fifo() { rm "$APP/sounds/correct.wma"; mkfifo "$APP/sounds/correct.wma"; }
+prep_sound-server-stuck() {
+    # A sound server that takes every connection and never answers.
+    python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64)
+held = []
+while True: held.append(s.accept()[0])
+' "$CASE/stuck-server" &
+    E2E_PIDS+=($!)
+    for _ in $(seq 50); do [ -S "$CASE/stuck-server" ] && break; sleep 0.05; done
+    printf 'autospawn = no\n' >"$CASE/client.conf"
+    E2E_LAUNCH_ENV=(PULSE_SERVER="unix:$CASE/stuck-server" PULSE_CLIENTCONFIG="$CASE/client.conf")
+    EXIT_WITHIN=20   # tenths of a second
+}
 prep_settings-unwritable() {
     # A settings folder below a plain file can be neither made nor written, even by root.
     : >"$CASE/blocked"
@@ -125,6 +140,8 @@ extra_pushpin-missing() { e2e_drag "$(pool_x 3)" "$(pool_y 3)" "$(pool_x 8)" "$(
 extra_pushpin-corrupt() { extra_pushpin-missing; }
 extra_sounds-missing() { drop_check 0 0 placed; drop_check 1 5 stays; }
 extra_no-sound-server() { drop_check 0 0 placed; drop_check 1 5 stays; }
+extra_sounds-fifo() { drop_check 0 0 placed; drop_check 1 5 stays; }
+extra_sound-server-stuck() { drop_check 0 0 placed; drop_check 1 5 stays; }
 
 # ----------------------------------------------------------------- one case
 run_case() {
@@ -133,7 +150,7 @@ run_case() {
     APP=$CASE/app HOME_DIR=$CASE/home
     mkdir -p "$CASE"
     cp -aL "$E2E_APPDIR" "$APP"
-    SHOW_AGAIN=1 EXPECT_SPLASH=no
+    SHOW_AGAIN=1 EXPECT_SPLASH=no EXIT_WITHIN=30
     E2E_LAUNCH_ENV=()
     "prep_$ID"
     [ "$SHOW_AGAIN" == - ] || e2e_write_setting "$HOME_DIR/config" "$SHOW_AGAIN"
@@ -170,14 +187,15 @@ run_case() {
     e2e_keep_screen "$ID"
     read -r ex ey <<<"$(button_xy cmdExit)"
     e2e_click "$ex" "$ey"
-    local gone=no
-    for _ in $(seq 30); do e2e_alive || { gone=yes; break; }; sleep 0.1; done
+    local gone=no clicked
+    clicked=$(date +%s%3N)
+    for _ in $(seq "$EXIT_WITHIN"); do e2e_alive || { gone=yes; break; }; sleep 0.1; done
     if [ "$gone" == yes ]; then
         local status=0
         wait "$E2E_APP_PID" || status=$?
-        check "$ID: Exit ends it with status 0" 0 "$status"
+        check "$ID: Exit ends it with status 0 (after $(($(date +%s%3N) - clicked)) ms)" 0 "$status"
     else
-        fail "$ID: still running 3 s after Exit"
+        fail "$ID: still running $((EXIT_WITHIN / 10)).$((EXIT_WITHIN % 10)) s after Exit"
         kill -9 "$E2E_APP_PID" 2>/dev/null || true
     fi
     e2e_files "$APP" >"$CASE/app-after"
