@@ -155,7 +155,7 @@ private slots:
     void drag_moveRepaintsOnlyTheOldAndNewPicture();
     void drag_pressOnAPlacedNameStartsNothing();
     void drag_endsWhenTheButtonCameUpUnseen();
-    void sound_isMadeReadyByTheFirstDragNotByShowing();
+    void sound_isMadeReadyByTheFirstPaintAndEveryDrag();
 
     void game_fullMapShowsTheCompletionBoxThenAFreshBoard();
     void restart_midGameSendsEveryNameBack();
@@ -524,15 +524,17 @@ void TestForm1::drag_endsWhenTheButtonCameUpUnseen()
     QCOMPARE(board.placedCount(), 1);
 }
 
-// The sound output costs memory: showing the window leaves it unmade; the first press on a
-// name makes it ready before that name can be dropped.
-void TestForm1::sound_isMadeReadyByTheFirstDragNotByShowing()
+// The window once drawn gets the sounds ready; every press on a name does again, before
+// that name can be dropped.
+void TestForm1::sound_isMadeReadyByTheFirstPaintAndEveryDrag()
 {
     Form1 &form = m_game->form;
-    QTest::qWait(50);
-    QCOMPARE(m_game->feedback.prepared, 0);
-    QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
+    QTRY_COMPARE(m_game->feedback.prepared, 1);
+    form.repaint();
+    QTest::qWait(20);
     QCOMPARE(m_game->feedback.prepared, 1);
+    QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
+    QCOMPARE(m_game->feedback.prepared, 2);
     QVERIFY(m_game->feedback.events.isEmpty());
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -232,6 +233,12 @@ void Form1::paintStaticLayer(QPainter &p)
 
 void Form1::paintEvent(QPaintEvent *event)
 {
+    if (!m_soundAsked) {
+        // Once the window is on the screen, the sounds are made ready on their own thread, so
+        // that even the first drop is heard at once.
+        m_soundAsked = true;
+        QTimer::singleShot(0, this, [this] { m_sound.prepare(); });
+    }
     ensureStaticLayer();
     QPainter p(this);
     const QRect area = event->rect();
@@ -357,8 +364,7 @@ void Form1::startDrag(int label, const QPointF &pointer)
     const QRectF labelRect = toPixels(content::poolLabelRect(label));
     m_drag = Drag{label, pointer - labelRect.topLeft(), pointer};
     update(dragPictureRectAt(*m_drag).adjusted(-2, -2, 2, 2));
-    // The sound output costs memory and a moment to make, and no sound comes before the
-    // first drop: it is made ready, on its own thread, while the first name is dragged.
+    // A drop may follow: the sound output is woken for it.
     m_sound.prepare();
 }
 

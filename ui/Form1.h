@@ -27,8 +27,9 @@ public:
     static constexpr int kDefaultPointer = 0;
     static constexpr int kCustomPointer = 99;
 
-    // The window over its board, which it never owns. The sound player is only made ready
-    // when the first name is dragged; the board plays the sounds itself.
+    // The window over its board, which it never owns. The window gets the sound player ready
+    // once it is first drawn, and again whenever a name is dragged; the board plays the sounds
+    // itself.
     Form1(Board &board, SoundPlayer &sound, QWidget *parent = nullptr);
     ~Form1() override;
 
@@ -113,5 +114,6 @@ private:
     int m_mousePointer = kDefaultPointer;
 
     std::optional<Drag> m_drag;
+    bool m_soundAsked = false;
     bool m_unloading = false;
 };
