@@ -12,9 +12,9 @@ set -euo pipefail
 play_packages=(
     # building
     cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev
-    # playing: the fonts the game draws with, the media stack that plays its WMA sounds
-    # (without plugins-base the media player cannot even be created), and xdg-open, which
-    # opens the publisher's home page
+    # playing: the fonts the game draws with, the media stack that decodes its WMA sounds
+    # (Qt Multimedia cannot even start without plugins-base), and xdg-open, which opens the
+    # publisher's home page
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
     xdg-utils
