@@ -70,17 +70,6 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("Mali"));
     }
 
-    // An item list that never ends is read up to the bound and then seen as ended.
-    void endlessItemListEnds()
-    {
-        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
-            QSKIP("no /dev/zero here");
-        ItemListReader reader(QStringLiteral("/dev/zero"));
-        const QStringList lines = readAll(reader);
-        QCOMPARE(lines.size(), 1);
-        QCOMPARE(lines[0], QString(ItemListReader::kMaxLineBytes, QChar(0)));
-    }
-
     // Only an ordinary file is read, never past the bound; whatever stands in a file's place,
     // nothing waits on it (a FIFO with no writer would block a plain open for ever).
     void onlyOrdinaryFilesAreRead_data()

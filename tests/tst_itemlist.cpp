@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // Reading the item list: its code page, its line ends and what it does with odd files.
 class TestItemList : public QObject {
     Q_OBJECT
@@ -85,16 +87,45 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("Mali"));
     }
 
-    void missingFileIsNotFound()
+    // Only an ordinary file is an item list: anything else in its place is not found, like a
+    // missing list, and is never waited on (a FIFO without a writer) nor read (/dev/zero).
+    void onlyAnOrdinaryFileIsOpened_data()
     {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("missing") << "missing" << "File not found";
+        QTest::newRow("a folder") << "folder" << "File not found";
+        QTest::newRow("a FIFO") << "fifo" << "File not found";
+        QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
+        QTest::newRow("a file") << "file" << "";
+    }
+    void onlyAnOrdinaryFileIsOpened()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, description);
         QTemporaryDir dir;
-        ItemListReader reader(dir.filePath(QStringLiteral("items.txt")));
+        const QString path = dir.filePath(QStringLiteral("items.txt"));
+        if (what == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("items.txt")));
+        if (what == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (what == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        if (what == "file") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Chad\r\n");
+        }
+        ItemListReader reader(path);
+        QString failure;
         try {
             reader.open();
-            QFAIL("a missing file opened");
         } catch (const Failure &f) {
-            QCOMPARE(f.description(), QStringLiteral("File not found"));
+            failure = f.description();
         }
+        QCOMPARE(failure, description);
+        if (description.isEmpty())
+            QCOMPARE(reader.readLine(), QStringLiteral("Chad"));
     }
 
     // Reading on past the end is a failure, not an endless run of empty lines.
