@@ -196,10 +196,38 @@ private slots:
         QCOMPARE(failure, shown ? QString() : QStringLiteral("Invalid picture"));
     }
 
-    void missingPictureIsInvalid()
+    // A picture file is read only when it is an ordinary file within the file bound; anything
+    // else in its place is an invalid picture at once, and a FIFO is never waited on.
+    void pictureFilesAreOnlyOrdinaryFiles_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("a picture") << "a.png" << "30x20";
+        QTest::newRow("missing") << "none.png" << "Invalid picture";
+        QTest::newRow("FIFO") << "fifo.png" << "Invalid picture";
+        QTest::newRow("link to /dev/zero") << "zero.png" << "Invalid picture";
+        QTest::newRow("directory") << "folder.png" << "Invalid picture";
+        QTest::newRow("a picture followed by more than the bound") << "huge.png" << "Invalid picture";
+    }
+    void pictureFilesAreOnlyOrdinaryFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, outcome);
         QTemporaryDir dir;
-        QVERIFY_THROWS_EXCEPTION(Failure, imagelimits::readBoundedPicture(dir.filePath(QStringLiteral("none.png"))));
+        testfiles::writePicture(dir.filePath(QStringLiteral("a.png")), QSize(30, 20));
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("a.png")), dir.filePath(QStringLiteral("huge.png"))));
+        QVERIFY(QFile::resize(dir.filePath(QStringLiteral("huge.png")), imagelimits::kMaxFileBytes + 1));  // sparse
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.png"))));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+        QString result;
+        try {
+            const QImage image = imagelimits::readBoundedPicture(dir.filePath(name));
+            result = QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+        } catch (const Failure &f) {
+            result = f.description();
+        }
+        QCOMPARE(result, outcome);
     }
 };
 
