@@ -2,6 +2,7 @@
 #include "board/Failure.h"
 #include "board/ItemList.h"
 #include "board/LocalFile.h"
+#include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
 #include "ui/Splash.h"
 
@@ -184,7 +185,8 @@ private slots:
         FakeSettings settings;
         FakeScreen screen;
         bool waited = false;
-        SplashRoutine routine(dir.path(), settings, screen, [&](double) { waited = true; }, false);
+        RecordingFeedback reports;
+        SplashRoutine routine(dir.path(), settings, reports, screen, [&](double) { waited = true; }, false);
         QString failure;
         try {
             routine.SplashShow();
