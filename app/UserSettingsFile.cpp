@@ -171,7 +171,7 @@ std::optional<QString> valueIn(const QByteArray &file, QStringView section, QStr
     });
     if (!raw)
         return std::nullopt;
-    const std::optional<QString> text = unquoted(*raw);
+    std::optional<QString> text = unquoted(*raw);
     if (!text)
         return QString::fromUtf8(*raw);  // a list: its commas make it no number
     if (text->startsWith(QStringLiteral("@@")))
