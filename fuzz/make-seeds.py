@@ -84,6 +84,6 @@ outside("cursor-png-2048", 0, cursor_around(png_one_bit(2048)))
 outside("icon-png-2048", 0, cursor_around(png_one_bit(2048), 1))
 outside("settings-plain", 3, b"[Mapvale]\nShowAgain=1\n")
 outside("settings-quoted", 3, b"[General]\r\nx=\"a;b\"\r\n\r\n[Mapvale]\r\nShowAgain=\" 0 \" ; note\r\nother=@@2\r\n")
-outside("settings-nested-variant", 3, b"[Mapvale]\nShowAgain=@Variant(" + b"\\0\\0\\0)\\0" * 200 + b"\\0\\0\\0\\x2\\0\\0\\0\\0\\x1)\n")
+outside("settings-nested-variant", 3, b"[Mapvale]\nShowAgain=@Variant(" + b"\\0\\0\\0\\x8a" * 200 + b"\\0\\0\\0\\x2\\0\\0\\0\\x1)\n")
 
 print(f"{out.relative_to(root)}: {len(list(out.glob('seed-*')))} seeds")

@@ -467,19 +467,19 @@ void TestSplash::settingsFileIsWrittenLineForLine()
     QCOMPARE(settingsfile::valueIn(written, u"Mapvale", u"ShowAgain"), text);  // read back as stored
 }
 
-// A value nested so deep that decoding it would overflow the stack (300,000 levels and more,
-// 9.6 MB) is only looked at, never decoded: one "Type mismatch", then it is gone and the
-// other lines stay; the next start shows the splash.
+// A value nested so deep that decoding it would overflow the stack (a variant inside a
+// variant 960,000 times, 9.6 MB) is only looked at, never decoded: one "Type mismatch", then
+// it is gone and the other lines stay; the next start shows the splash.
 void TestSplash::deeplyNestedVariantIsReportedOnceThenRemoved()
 {
     QTemporaryDir config;
     const QString path = config.filePath(QStringLiteral("Brackwin.conf"));
-    const qsizetype depth = 1'066'667;
+    const qsizetype depth = 960'000;
     QByteArray value = "@Variant(";
-    value.reserve(depth * 9 + 40);
+    value.reserve(depth * 10 + 40);
     for (qsizetype i = 0; i < depth; ++i)
-        value += "\\0\\0\\0)\\0";  // one more variant inside
-    value += "\\0\\0\\0\\x2\\0\\0\\0\\0\\x1)";
+        value += "\\0\\0\\0\\x8a";  // the type of a variant: one more inside
+    value += "\\0\\0\\0\\x2\\0\\0\\0\\x1)";  // and at the bottom the number 1
     testfiles::writeBytes(path, "[General]\nkeep=1\n\n[Mapvale]\nShowAgain=" + value + "\nafter=2\n");
     QVERIFY(QFileInfo(path).size() > 9'600'000);
     UserSettingsFile settings(path);
