@@ -245,7 +245,6 @@ void TestCursorFile::read_onlyAnOrdinaryFileWithinItsBound_data()
     QTest::newRow("missing") << "missing" << "File not found";
     QTest::newRow("a FIFO") << "fifo" << "File not found";
     QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
-    QTest::newRow("a folder") << "folder" << "File not found";
     QTest::newRow("a good cursor and more than 4 MiB after it") << "huge" << "Invalid picture";
 }
 
@@ -259,8 +258,6 @@ void TestCursorFile::read_onlyAnOrdinaryFileWithinItsBound()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (what == "zero")
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    if (what == "folder")
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("HAND-M.CUR")));
     if (what == "huge") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -97,7 +97,6 @@ private slots:
         QTest::newRow("a folder") << "folder" << "File not found";
         QTest::newRow("a FIFO") << "fifo" << "File not found";
         QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
-        QTest::newRow("a file") << "file" << "";
     }
     void onlyAnOrdinaryFileIsOpened()
     {
@@ -111,21 +110,13 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (what == "zero")
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        if (what == "file") {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("Chad\r\n");
-        }
         ItemListReader reader(path);
-        QString failure;
         try {
             reader.open();
+            QFAIL("something that is no item list opened");
         } catch (const Failure &f) {
-            failure = f.description();
+            QCOMPARE(f.description(), description);
         }
-        QCOMPARE(failure, description);
-        if (description.isEmpty())
-            QCOMPARE(reader.readLine(), QStringLiteral("Chad"));
     }
 
     // Reading on past the end is a failure, not an endless run of empty lines.

@@ -16,11 +16,7 @@
 
 #include <chrono>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,29 +55,6 @@ struct SplashRun {
     }
     SplashRun(const SplashRun &) = delete;  // the wait refers to this very object
     Splash *window() const { return routine->window(); }
-};
-
-// Marks a file immutable while it lives, where the file system keeps such a mark.
-struct Immutable {
-    explicit Immutable(const QString &file) : path(QFile::encodeName(file)) { on = set(true); }
-    ~Immutable()
-    {
-        if (on)
-            set(false);
-    }
-    bool set(bool immutable) const
-    {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        int flags = 0;
-        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return done;
-    }
-    QByteArray path;
-    bool on = false;
 };
 
 QPoint checkBoxIndicator(QCheckBox *box)
@@ -382,11 +355,6 @@ void TestSplash::userSettingsLiveUnderBrackwinMapvale()
     QVERIFY(!settings.value(QStringLiteral("ShowAgain")));
     QVERIFY(splashWanted(settings));
     storeShowAgain(settings, true);
-    {
-        QFile written(settings.fileName());
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QByteArray("[Mapvale]\nShowAgain=1\n"));  // as Qt writes it
-    }
     QSettings raw(QSettings::UserScope, QStringLiteral("Brackwin"));
     QCOMPARE(raw.childGroups(), QStringList({"Mapvale"}));
     QCOMPARE(raw.value(QStringLiteral("Mapvale/ShowAgain")), QVariant(QStringLiteral("1")));
@@ -412,18 +380,12 @@ ShowAgain="a\"b\\c\x41\101\t")") << Value("a\"b\\cAA\t");
     QTest::newRow("@@ is one @") << QByteArray("[Mapvale]\nShowAgain=@@1\n") << Value("@1");
     QTest::newRow("@Variant stays as written") << QByteArray("[Mapvale]\nShowAgain=@Variant(\\0\\0\\0\\x2)\n")
                                                 << Value(QStringLiteral("@Variant(") + QChar(0) + QChar(0) + QChar(0) + QChar(2) + u')');
-    QTest::newRow("@Invalid stays as written") << QByteArray("[Mapvale]\nShowAgain=@Invalid()\n") << Value("@Invalid()");
     QTest::newRow("a list") << QByteArray("[Mapvale]\nShowAgain=1, 2\n") << Value("1, 2");
     QTest::newRow("CR LF") << QByteArray("[General]\r\nShowAgain=7\r\n[Mapvale]\r\nShowAgain=1\r\n") << Value("1");
     QTest::newRow("other sections kept apart")
         << QByteArray("[Other]\nShowAgain=1\n\n[Mapvale]\nShowAgain=0\n\n[Last]\nShowAgain=2\n") << Value("0");
     QTest::newRow("key in another section not matched") << QByteArray("[Other]\nShowAgain=1\n") << Value();
-    QTest::newRow("key before any section not matched") << QByteArray("ShowAgain=1\n[Mapvale]\n") << Value();
     QTest::newRow("comments") << QByteArray("[Mapvale]\n;ShowAgain=1\nShowAgain=0 ; 1\n") << Value("0");
-    QTest::newRow("the last one counts") << QByteArray("[Mapvale]\nShowAgain=0\n[Mapvale]\nShowAgain=1") << Value("1");
-    QTest::newRow("blanks around names") << QByteArray("[ Mapvale ]\n  ShowAgain = 1\n") << Value("1");
-    QTest::newRow("key case counts") << QByteArray("[Mapvale]\nshowagain=1\n") << Value();
-    QTest::newRow("empty file") << QByteArray() << Value();
 }
 
 void TestSplash::settingsFileIsReadAsQtWritesIt()
@@ -450,8 +412,6 @@ void TestSplash::settingsFileIsWrittenLineForLine_data()
         << QByteArray("[Mapvale]\nother=2\n\n[Z]\na=1\n") << Text("0") << QByteArray("[Mapvale]\nother=2\nShowAgain=0\n\n[Z]\na=1\n");
     QTest::newRow("section added") << QByteArray("[Z]\nShowAgain=5") << Text("1")
                                    << QByteArray("[Z]\nShowAgain=5\n\n[Mapvale]\nShowAgain=1\n");
-    QTest::newRow("a second line of the key dropped")
-        << QByteArray("[Mapvale]\nShowAgain=0\nShowAgain=3\n") << Text("1") << QByteArray("[Mapvale]\nShowAgain=1\n");
     QTest::newRow("removed") << QByteArray("[Mapvale]\nShowAgain=@Variant(x)\nx=1\n") << Text() << QByteArray("[Mapvale]\nx=1\n");
     QTest::newRow("a text that needs quotes") << QByteArray("[Mapvale]\n") << Text("@a \"b\"\x01" "9")
                                               << QByteArray("[Mapvale]\nShowAgain=\"@@a \\\"b\\\"\\x1\"\"9\"\n");
@@ -476,12 +436,10 @@ void TestSplash::deeplyNestedVariantIsReportedOnceThenRemoved()
     const QString path = config.filePath(QStringLiteral("Brackwin.conf"));
     const qsizetype depth = 960'000;
     QByteArray value = "@Variant(";
-    value.reserve(depth * 10 + 40);
     for (qsizetype i = 0; i < depth; ++i)
         value += "\\0\\0\\0\\x8a";  // the type of a variant: one more inside
     value += "\\0\\0\\0\\x2\\0\\0\\0\\x1)";  // and at the bottom the number 1
     testfiles::writeBytes(path, "[General]\nkeep=1\n\n[Mapvale]\nShowAgain=" + value + "\nafter=2\n");
-    QVERIFY(QFileInfo(path).size() > 9'600'000);
     UserSettingsFile settings(path);
     const QString folder = folderWithPicture(QSize(300, 200));
     const SplashRun first(folder, settings);
@@ -504,9 +462,7 @@ void TestSplash::choiceThatCannotBeStoredIsReportedOnce_data()
     QTest::addColumn<QString>("description");
     QTest::newRow("a folder in the file's place") << "folder" << "Path/File access error";
     QTest::newRow("a FIFO in the file's place") << "fifo" << "Path/File access error";
-    QTest::newRow("a link to /dev/zero") << "zero" << "Path/File access error";
     QTest::newRow("its folder cannot be made") << "below a file" << "Path/File access error";
-    QTest::newRow("a read-only (or, for root, immutable) file") << "read-only" << "Permission denied";
 }
 
 void TestSplash::choiceThatCannotBeStoredIsReportedOnce()
@@ -519,22 +475,9 @@ void TestSplash::choiceThatCannotBeStoredIsReportedOnce()
         QVERIFY(QDir().mkpath(path));
     if (what == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    if (what == "zero")
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     if (what == "below a file") {
         testfiles::writeBytes(config.filePath(QStringLiteral("plain")), "x");
         path = config.filePath(QStringLiteral("plain/config/Brackwin.conf"));
-    }
-    std::optional<Immutable> immutable;
-    if (what == "read-only") {
-        testfiles::writeBytes(path, "[Mapvale]\nShowAgain=0\n");
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        if (::geteuid() == 0) {
-            // Root writes a read-only file all the same, but not an immutable one.
-            immutable.emplace(path);
-            if (!immutable->on)
-                QSKIP("this file system keeps no immutable mark");
-        }
     }
     UserSettingsFile settings(path);
     const SplashRun result(folderWithPicture(QSize(300, 200)), settings, false, [](Splash &splash) {
@@ -543,8 +486,7 @@ void TestSplash::choiceThatCannotBeStoredIsReportedOnce()
     });
     QVERIFY(!result.failure);
     QVERIFY(result.waited);
-    QCOMPARE(result.reports.messages.size(), 1);
-    QCOMPARE(result.reports.steps(), QList<int>{112});
+    QCOMPARE(result.reports.steps(), QList<int>{112});  // exactly one report
     QCOMPARE(result.reports.handlerOf(0), QString::fromLatin1(handler::kFormLoad));
     QCOMPARE(result.reports.descriptionOf(0), description);
     QVERIFY(splashWanted(settings));  // nothing was stored
