@@ -1,5 +1,7 @@
 #include "app/Fonts.h"
 
+#include "board/LocalFile.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -23,7 +25,12 @@ QStringList loadBundledFonts(const QString &appFolder)
     const QDir folder(appFolder + QStringLiteral("/fonts"));
     const QStringList files = folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        // Read here, bounded and only from an ordinary file, so that the font engine gets
+        // bytes and never opens a FIFO or a device itself.
+        const localfile::Contents font = localfile::read(folder.filePath(file), kMaxFontFileBytes);
+        if (!font.ok())
+            continue;
+        const int id = QFontDatabase::addApplicationFontFromData(font.bytes);
         if (id < 0)
             continue;
         for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {

@@ -16,10 +16,14 @@
 // without the start-up), so a second call does nothing.
 void installArialSubstitutes();
 
+// The largest font file loaded; the shipped faces take about 140 KiB each.
+constexpr qint64 kMaxFontFileBytes = qint64{16} * 1024 * 1024;
+
 // Loads every .ttf file of <appFolder>/fonts into the application's font database, then calls
 // installArialSubstitutes. Needs a QGuiApplication.
-// Returns the families that were loaded; a missing folder or unreadable file loads nothing
-// and is not an error (the system's fonts are used then).
+// Returns the families that were loaded; a missing folder, or a file that is unreadable, not
+// an ordinary file (a FIFO or device is never waited on) or larger than kMaxFontFileBytes,
+// loads nothing and is not an error (the system's fonts are used then).
 QStringList loadBundledFonts(const QString &appFolder);
 
 // A font of the windows' design, at its fixed pixel size (the windows are laid out for 96

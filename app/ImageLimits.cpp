@@ -1,7 +1,9 @@
 #include "app/ImageLimits.h"
 
 #include "board/Failure.h"
+#include "board/LocalFile.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace imagelimits {
@@ -37,14 +39,30 @@ bool sizeAllowed(QSize size)
 
 QImage readBoundedPicture(const QString &path)
 {
-    QImageReader reader(path);
-    return readWithin(reader);
+    const localfile::Contents file = localfile::read(path, kMaxFileBytes);
+    if (!file.ok())
+        throw invalidPicture();
+    return readBoundedPicture(file.bytes);
+}
+
+QImage readBoundedPicture(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readBoundedPicture(&buffer);
 }
 
 QImage readBoundedPicture(QIODevice *device)
 {
     QImageReader reader(device);
     return readWithin(reader);
+}
+
+bool announcesAllowedSize(QIODevice *device)
+{
+    QImageReader reader(device);
+    return sizeAllowed(reader.size());
 }
 
 }  // namespace imagelimits

@@ -1,10 +1,13 @@
 #include "app/SkinFile.h"
 
+#include "app/ImageLimits.h"
 #include "app/Services.h"
 #include "board/Failure.h"
+#include "board/LocalFile.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QSet>
 #include <QStringDecoder>
 
 QColor faceColour()
@@ -127,4 +130,79 @@ QString checkStyleSheet(const QByteArray &bytes)
         pos = close + 1;
     }
     return text;
+}
+
+namespace {
+
+bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'-' || c == u'_';
+}
+
+// The index just past the quoted string that starts at i, or the end of the text.
+qsizetype pastString(const QString &text, qsizetype i)
+{
+    const QChar quote = text.at(i);
+    for (++i; i < text.size(); ++i) {
+        if (text.at(i) == u'\\')
+            ++i;
+        else if (text.at(i) == quote)
+            return i + 1;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+QStringList styleSheetUrls(const QString &sheet)
+{
+    QStringList urls;
+    qsizetype i = 0;
+    while (i < sheet.size()) {
+        const QChar c = sheet.at(i);
+        if (c == u'/' && i + 1 < sheet.size() && sheet.at(i + 1) == u'*') {
+            const qsizetype end = sheet.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? sheet.size() : end + 2;
+        } else if (c == u'"' || c == u'\'') {
+            i = pastString(sheet, i);
+        } else if (QStringView(sheet).sliced(i).startsWith(u"url(", Qt::CaseInsensitive)
+                   && (i == 0 || !isNameCharacter(sheet.at(i - 1)))) {
+            qsizetype j = i + 4;
+            while (j < sheet.size() && sheet.at(j).isSpace())
+                ++j;
+            const qsizetype start = j;
+            while (j < sheet.size() && sheet.at(j) != u')') {
+                if (sheet.at(j) == u'(')
+                    invalidSkin();
+                j = (sheet.at(j) == u'"' || sheet.at(j) == u'\'') ? pastString(sheet, j) : j + 1;
+            }
+            if (j >= sheet.size())
+                invalidSkin();
+            QString url = sheet.sliced(start, j - start);
+            if (url.startsWith(u'"') || url.startsWith(u'\''))
+                url = url.sliced(1).chopped(1);  // as Qt does, whatever follows the quote
+            urls << url;
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return urls;
+}
+
+void checkSkinPictures(const QString &sheet)
+{
+    QSet<QString> checked;
+    for (const QString &url : styleSheetUrls(sheet)) {
+        if (url.isEmpty() || url.startsWith(u':') || url.startsWith(QStringLiteral("qrc:"), Qt::CaseInsensitive))
+            continue;
+        if (checked.contains(url))
+            continue;
+        checked.insert(url);
+        // Opened as Qt opens it: a relative path from the current folder.
+        const std::unique_ptr<QFile> file = localfile::open(url);
+        if (!file || file->size() > imagelimits::kMaxFileBytes
+            || !imagelimits::announcesAllowedSize(file.get()))
+            invalidSkin();
+    }
 }

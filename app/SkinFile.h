@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -55,3 +56,16 @@ constexpr qint64 kMaxSkinBytes = qint64{256} * 1024;
 // or quoted string that never ends, braces that do not pair, a rule without a selector,
 // a nested block, or a declaration that is not "property: value".
 QString checkStyleSheet(const QByteArray &bytes);
+
+// The files a style sheet names by url(...), as Qt's style-sheet reader takes them: the text
+// between the parentheses without its leading blanks, and without the quotes around it when
+// it is quoted. Comments and quoted strings elsewhere name nothing. Throws
+// Failure("Invalid skin file") for a url( that is never closed or holds a parenthesis.
+QStringList styleSheetUrls(const QString &sheet);
+
+// Checks, before Qt opens any of them, every file the sheet names: a resource (":/..." or
+// "qrc:...") is the program's own; anything else is a path, a relative one taken from the
+// current folder as Qt takes it, and must be an ordinary file (a FIFO or a device is never
+// waited on) of at most imagelimits::kMaxFileBytes whose header announces a picture size
+// imagelimits allows. Throws Failure("Invalid skin file") otherwise.
+void checkSkinPictures(const QString &sheet);

@@ -8,43 +8,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLocale>
-#include <QSettings>
 #include <QTimer>
 
 #include <chrono>
-
-namespace {
-
-QSettings *openSettings(QSettings &settings)
-{
-    settings.beginGroup(QStringLiteral("Mapvale"));
-    return &settings;
-}
-
-}  // namespace
-
-std::optional<QString> QtUserSettings::value(const QString &key) const
-{
-    QSettings settings(QSettings::UserScope, QStringLiteral("Brackwin"));
-    const QVariant stored = openSettings(settings)->value(key);
-    if (!stored.isValid())
-        return std::nullopt;
-    return stored.toString();
-}
-
-void QtUserSettings::setValue(const QString &key, const QString &text)
-{
-    QSettings settings(QSettings::UserScope, QStringLiteral("Brackwin"));
-    openSettings(settings)->setValue(key, text);
-    settings.sync();
-}
-
-void QtUserSettings::remove(const QString &key)
-{
-    QSettings settings(QSettings::UserScope, QStringLiteral("Brackwin"));
-    openSettings(settings)->remove(key);
-    settings.sync();
-}
 
 bool splashWanted(UserSettings &settings)
 {

@@ -12,21 +12,14 @@
 // show, where everything goes, and the wait that keeps the window responsive.
 
 // The per-user settings store, as the splash uses it: text values under the program's
-// section, addressed by key.
+// section, addressed by key. The real one is UserSettingsFile.
 class UserSettings {
 public:
     virtual ~UserSettings() = default;
     virtual std::optional<QString> value(const QString &key) const = 0;
-    virtual void setValue(const QString &key, const QString &text) = 0;  // stored at once
-    virtual void remove(const QString &key) = 0;
-};
-
-// The settings of the current user: organisation "Brackwin", section "Mapvale".
-class QtUserSettings : public UserSettings {
-public:
-    std::optional<QString> value(const QString &key) const override;
-    void setValue(const QString &key, const QString &text) override;
-    void remove(const QString &key) override;
+    // Stored at once; a text that cannot be stored throws a Failure saying why.
+    virtual void setValue(const QString &key, const QString &text) = 0;
+    virtual void remove(const QString &key) = 0;  // a Failure too when it cannot be removed
 };
 
 inline const char *const kShowAgainKey = "ShowAgain";
@@ -37,7 +30,7 @@ inline const char *const kShowAgainKey = "ShowAgain";
 // instead of the report coming back at every start.
 bool splashWanted(UserSettings &settings);
 
-// Stores the check box's state, "1" checked or "0" not, at once.
+// Stores the check box's state, "1" checked or "0" not, at once; a Failure when it cannot.
 void storeShowAgain(UserSettings &settings, bool checked);
 
 // The splash picture: the first ordinary file of the folder "Splash" beside the executable,

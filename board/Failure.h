@@ -24,6 +24,7 @@ inline const char *const kSubscriptOutOfRange = "Subscript out of range";
 inline const char *const kOverflow = "Overflow";
 inline const char *const kFileNotFound = "File not found";
 inline const char *const kPermissionDenied = "Permission denied";
+inline const char *const kPathFileAccessError = "Path/File access error";
 inline const char *const kInvalidPicture = "Invalid picture";
 inline const char *const kTypeMismatch = "Type mismatch";
 inline const char *const kInputPastEnd = "Input past end of file";

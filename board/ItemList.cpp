@@ -1,10 +1,10 @@
 #include "board/ItemList.h"
 
 #include "board/Failure.h"
+#include "board/LocalFile.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -47,13 +47,12 @@ ItemListReader::~ItemListReader() = default;
 void ItemListReader::open()
 {
     if (!m_device) {
-        auto file = std::make_unique<QFile>(m_path);
-        if (!file->open(QIODevice::ReadOnly)) {
-            const QFileInfo info(m_path);
-            throw Failure(QString::fromLatin1(info.exists() && !info.isDir()
-                                                  ? failure::kPermissionDenied
-                                                  : failure::kFileNotFound));
-        }
+        // Only an ordinary file, opened without waiting: a FIFO or a device in the list's
+        // place is not found, like a missing list.
+        localfile::Status status = localfile::Status::Missing;
+        std::unique_ptr<QFile> file = localfile::open(m_path, &status);
+        if (!file)
+            throw Failure(localfile::failureDescription(status));
         m_device = std::move(file);
         return;
     }

@@ -22,7 +22,8 @@ public:
     // The most of a file that is read, in bytes; what lies beyond is treated as past its end.
     // Reading stops after the 49th line anyway, and 49 lines of the longest kept length fit
     // well within it, so this only bounds the time spent on a file of a few enormous lines
-    // (or on a device that never ends, such as /dev/zero).
+    // (or on a sparse file of zeros that claims terabytes). A device such as /dev/zero is
+    // never read at all: only an ordinary file is opened.
     static constexpr qint64 kMaxFileBytes = qint64{16} * 1024 * 1024;
 
     explicit ItemListReader(QString path);  // a file on disk

@@ -1,5 +1,7 @@
 #include "board/LocalFile.h"
 
+#include "board/Failure.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -89,6 +91,11 @@ Contents read(const QString &path, qint64 maxBytes)
     }
     contents.truncated = !file->read(1).isEmpty();
     return contents;
+}
+
+const char *failureDescription(Status status)
+{
+    return status == Status::Unreadable ? failure::kPermissionDenied : failure::kFileNotFound;
 }
 
 }  // namespace localfile

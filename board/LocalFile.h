@@ -35,4 +35,9 @@ struct Contents {
 // Reads at most maxBytes of an ordinary file, and tells whether it held more.
 Contents read(const QString &path, qint64 maxBytes);
 
+// What the error report says of a file that did not open: "File not found" when nothing is
+// there or it is not an ordinary file (only an ordinary file counts as a file), "Permission
+// denied" when it is there but cannot be opened.
+const char *failureDescription(Status status);
+
 }  // namespace localfile

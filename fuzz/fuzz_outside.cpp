@@ -2,12 +2,14 @@
 // of the input chooses the reader, the rest is the file:
 //   0 (and any byte not listed): the cursor file HAND-M.CUR, its header, hotspot and picture;
 //   1: the skin file x/o.cjs, checked and, once accepted, used as the window's style sheet;
-//   2: the splash picture, read through the bounded picture reader.
+//   2: the splash picture, read through the bounded picture reader;
+//   3: the per-user settings file Brackwin.conf: ShowAgain read, set and removed again.
 // A reader may refuse the bytes with a Failure; anything else that goes wrong, or a result
 // that breaks its promises, aborts.
 
 #include "app/ImageLimits.h"
 #include "app/SkinFile.h"
+#include "app/UserSettingsFile.h"
 #include "board/Failure.h"
 #include "ui/CursorFile.h"
 
@@ -51,6 +53,8 @@ void cursorFile(const QByteArray &bytes)
             broken("a cursor without a picture");
         if (!cursor.image.rect().contains(cursor.hotspot))
             broken("a cursor hotspot outside its picture");
+        if (cursor.image.width() > 256 || cursor.image.height() > 256)
+            broken("a pointer larger than the display takes");
     } catch (const Failure &) {
     }
 }
@@ -86,6 +90,20 @@ void splashPicture(const QByteArray &bytes)
     }
 }
 
+// What is stored is read back, and what is removed is gone; nothing else of the file counts.
+void settingsFile(const QByteArray &bytes)
+{
+    (void)settingsfile::valueIn(bytes, u"Mapvale", u"ShowAgain");
+    const QByteArray set = settingsfile::withValue(bytes, u"Mapvale", u"ShowAgain", QStringLiteral("1"));
+    if (settingsfile::valueIn(set, u"Mapvale", u"ShowAgain") != QStringLiteral("1"))
+        broken("a stored setting not read back");
+    const QByteArray removed = settingsfile::withValue(set, u"Mapvale", u"ShowAgain", std::nullopt);
+    if (settingsfile::valueIn(removed, u"Mapvale", u"ShowAgain"))
+        broken("a removed setting still read");
+    if (settingsfile::withValue(bytes, u"Other", u"ShowAgain", std::nullopt) != bytes)
+        broken("a file changed where nothing was removed");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -96,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     switch (data[0]) {
     case 1: skinFile(bytes); break;
     case 2: splashPicture(bytes); break;
+    case 3: settingsFile(bytes); break;
     default: cursorFile(bytes); break;
     }
     return 0;

@@ -3,6 +3,8 @@
 two bytes of item-list length, the item list, then the moves of a game (see
 fuzz_itemlist.cpp for the command bytes)."""
 import pathlib
+import struct
+import zlib
 
 root = pathlib.Path(__file__).resolve().parent.parent
 items = (root / "assets" / "items.txt").read_bytes()
@@ -30,8 +32,8 @@ seed("all-blank-lines", b"\r\n" * 40, b"\x02")
 (out / "seed-tiny").write_bytes(b"A")
 print(f"{out.relative_to(root)}: {len(list(out.glob('seed-*')))} seeds")
 
-# The other outside files: one byte naming the reader (0 cursor, 1 skin, 2 splash picture),
-# then the file.
+# The other outside files: one byte naming the reader (0 cursor, 1 skin, 2 splash picture,
+# 3 settings file), then the file.
 out = root / "fuzz" / "corpus" / "outside"
 out.mkdir(parents=True, exist_ok=True)
 
@@ -60,4 +62,28 @@ bmp[26:28] = (1).to_bytes(2, "little")
 bmp[28:30] = (24).to_bytes(2, "little")
 outside("splash-bmp-announcing-30000", 2, bytes(bmp))
 outside("splash-gif-tiny", 2, b"GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+
+
+def png_one_bit(side):
+    """A one-bit PNG of side x side pixels, all black: a few hundred bytes at any size."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    row = b"\0" + bytes((side + 7) // 8)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * side, 9)) + chunk(b"IEND", b""))
+
+
+def cursor_around(picture, kind=2):
+    """A cursor (kind 2) or icon (kind 1) file whose one picture is the given bytes."""
+    return struct.pack("<HHH", 0, kind, 1) + struct.pack("<BBBBHHII", 0, 0, 0, 0, 4, 4, len(picture), 22) + picture
+
+
+outside("cursor-png-32", 0, cursor_around(png_one_bit(32)))
+outside("cursor-png-256", 0, cursor_around(png_one_bit(256)))
+outside("cursor-png-2048", 0, cursor_around(png_one_bit(2048)))
+outside("icon-png-2048", 0, cursor_around(png_one_bit(2048), 1))
+outside("settings-plain", 3, b"[Mapvale]\nShowAgain=1\n")
+outside("settings-quoted", 3, b"[General]\r\nx=\"a;b\"\r\n\r\n[Mapvale]\r\nShowAgain=\" 0 \" ; note\r\nother=@@2\r\n")
+outside("settings-nested-variant", 3, b"[Mapvale]\nShowAgain=@Variant(" + b"\\0\\0\\0\\x8a" * 200 + b"\\0\\0\\0\\x2\\0\\0\\0\\x1)\n")
+
 print(f"{out.relative_to(root)}: {len(list(out.glob('seed-*')))} seeds")

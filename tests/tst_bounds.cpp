@@ -2,6 +2,7 @@
 #include "board/Failure.h"
 #include "board/ItemList.h"
 #include "board/LocalFile.h"
+#include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
 #include "ui/Splash.h"
 
@@ -68,17 +69,6 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].size(), ItemListReader::kMaxLineBytes);
         QCOMPARE(lines[1], QStringLiteral("Mali"));
-    }
-
-    // An item list that never ends is read up to the bound and then seen as ended.
-    void endlessItemListEnds()
-    {
-        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
-            QSKIP("no /dev/zero here");
-        ItemListReader reader(QStringLiteral("/dev/zero"));
-        const QStringList lines = readAll(reader);
-        QCOMPARE(lines.size(), 1);
-        QCOMPARE(lines[0], QString(ItemListReader::kMaxLineBytes, QChar(0)));
     }
 
     // Only an ordinary file is read, never past the bound; whatever stands in a file's place,
@@ -195,7 +185,8 @@ private slots:
         FakeSettings settings;
         FakeScreen screen;
         bool waited = false;
-        SplashRoutine routine(dir.path(), settings, screen, [&](double) { waited = true; }, false);
+        RecordingFeedback reports;
+        SplashRoutine routine(dir.path(), settings, reports, screen, [&](double) { waited = true; }, false);
         QString failure;
         try {
             routine.SplashShow();
@@ -207,10 +198,38 @@ private slots:
         QCOMPARE(failure, shown ? QString() : QStringLiteral("Invalid picture"));
     }
 
-    void missingPictureIsInvalid()
+    // A picture file is read only when it is an ordinary file within the file bound; anything
+    // else in its place is an invalid picture at once, and a FIFO is never waited on.
+    void pictureFilesAreOnlyOrdinaryFiles_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("a picture") << "a.png" << "30x20";
+        QTest::newRow("missing") << "none.png" << "Invalid picture";
+        QTest::newRow("FIFO") << "fifo.png" << "Invalid picture";
+        QTest::newRow("link to /dev/zero") << "zero.png" << "Invalid picture";
+        QTest::newRow("directory") << "folder.png" << "Invalid picture";
+        QTest::newRow("a picture followed by more than the bound") << "huge.png" << "Invalid picture";
+    }
+    void pictureFilesAreOnlyOrdinaryFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, outcome);
         QTemporaryDir dir;
-        QVERIFY_THROWS_EXCEPTION(Failure, imagelimits::readBoundedPicture(dir.filePath(QStringLiteral("none.png"))));
+        testfiles::writePicture(dir.filePath(QStringLiteral("a.png")), QSize(30, 20));
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("a.png")), dir.filePath(QStringLiteral("huge.png"))));
+        QVERIFY(QFile::resize(dir.filePath(QStringLiteral("huge.png")), imagelimits::kMaxFileBytes + 1));  // sparse
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.png"))));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+        QString result;
+        try {
+            const QImage image = imagelimits::readBoundedPicture(dir.filePath(name));
+            result = QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+        } catch (const Failure &f) {
+            result = f.description();
+        }
+        QCOMPARE(result, outcome);
     }
 };
 

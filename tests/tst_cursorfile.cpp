@@ -11,6 +11,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void put16(QByteArray &b, quint16 v)
@@ -108,6 +110,18 @@ QByteArray cursorFile(const QByteArray &picture, int w, int h, QPoint hotspot, q
     return b + picture;
 }
 
+// A one-bit PNG of the given side: a few hundred bytes however large it is.
+QByteArray monochromePng(int side)
+{
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray pngPicture(int w, int h)
 {
     QImage image(w, h, QImage::Format_ARGB32);
@@ -141,7 +155,8 @@ private slots:
     void decode_hotspotOutsideThePictureIsKeptOnIt();
     void decode_corruptFileIsAnInvalidPicture_data();
     void decode_corruptFileIsAnInvalidPicture();
-    void read_missingFileIsNotFound();
+    void read_onlyAnOrdinaryFileWithinItsBound_data();
+    void read_onlyAnOrdinaryFileWithinItsBound();
     void read_theShippedHandHasItsTipOnThePicture();
     void startUp_loadsTheHandOrReportsItsStep_data();
     void startUp_loadsTheHandOrReportsItsStep();
@@ -160,6 +175,7 @@ void TestCursorFile::decode_readsPictureAndHotspot_data()
     QTest::newRow("true colour with alpha") << iconBitmap(32, 32, 32, true) << 32 << QPoint(9, 1) << 32;
     QTest::newRow("32 bits, mask only") << iconBitmap(32, 32, 32, false) << 32 << QPoint(2, 2) << 32;
     QTest::newRow("PNG inside") << pngPicture(64, 64) << 64 << QPoint(20, 30) << 32;
+    QTest::newRow("PNG inside, the largest pointer") << pngPicture(256, 256) << 256 << QPoint(128, 2) << 32;
 }
 
 // The picture comes out the right way up with its transparent corner, whatever its depth,
@@ -202,6 +218,11 @@ void TestCursorFile::decode_corruptFileIsAnInvalidPicture_data()
     oddDepth[14] = 7;
     QTest::newRow("seven bits a pixel") << cursorFile(oddDepth, 32, 32, {});
     QTest::newRow("garbage picture") << cursorFile(QByteArray(300, '\x5a'), 32, 32, {});
+    // A pointer larger than 256 pixels is more than the display takes; a PNG says its size in
+    // its header, and is refused by it.
+    QTest::newRow("PNG of 2048 px, one bit") << cursorFile(monochromePng(2048), 0, 0, {});
+    QTest::newRow("PNG of 257 px") << cursorFile(pngPicture(257, 257), 0, 0, {});
+    QTest::newRow("icon holding a PNG of 2048 px") << cursorFile(monochromePng(2048), 0, 0, {}, 1);
 }
 
 void TestCursorFile::decode_corruptFileIsAnInvalidPicture()
@@ -215,14 +236,39 @@ void TestCursorFile::decode_corruptFileIsAnInvalidPicture()
     }
 }
 
-void TestCursorFile::read_missingFileIsNotFound()
+// Only an ordinary file is a cursor file, read no further than 4 MiB: a FIFO is never waited
+// on and /dev/zero never read.
+void TestCursorFile::read_onlyAnOrdinaryFileWithinItsBound_data()
 {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("missing") << "missing" << "File not found";
+    QTest::newRow("a FIFO") << "fifo" << "File not found";
+    QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
+    QTest::newRow("a good cursor and more than 4 MiB after it") << "huge" << "Invalid picture";
+}
+
+void TestCursorFile::read_onlyAnOrdinaryFileWithinItsBound()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, description);
     QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("HAND-M.CUR"));
+    if (what == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (what == "zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (what == "huge") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cursorFile(iconBitmap(32, 32, 1), 32, 32, {1, 1}));
+        QVERIFY(file.resize(qint64{4} * 1024 * 1024 + 1));
+    }
     try {
-        readCursorFile(dir.filePath(QStringLiteral("HAND-M.CUR")));
-        QFAIL("a missing cursor was read");
+        readCursorFile(path);
+        QFAIL("something that is no cursor file was read");
     } catch (const Failure &f) {
-        QCOMPARE(f.description(), QStringLiteral("File not found"));
+        QCOMPARE(f.description(), description);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The fonts shipped beside the executable, and the loader that registers them at start-up.
 class TestFonts : public QObject {
     Q_OBJECT
@@ -17,6 +19,7 @@ private slots:
     void shippedFacesHaveArialMetrics_data();
     void shippedFacesHaveArialMetrics();
     void folderWithoutFontsLoadsNothing();  // nor does one whose files are no fonts
+    void onlyOrdinaryFontFilesAreLoaded();
 };
 
 static const QString assetsDir = QStringLiteral(MAPVALE_ASSETS_DIR);
@@ -109,6 +112,22 @@ void TestFonts::folderWithoutFontsLoadsNothing()
     broken.close();
     QVERIFY(loadBundledFonts(empty.path()).isEmpty());
     QVERIFY(loadBundledFonts(empty.path() + "/missing").isEmpty());
+}
+
+// A FIFO, a device or a folder named like a font is skipped without waiting on it, the font
+// engine never opening it itself; a real face beside them still loads. (The folder listing
+// leaves out a FIFO itself, but not a link to one.)
+void TestFonts::onlyOrdinaryFontFilesAreLoaded()
+{
+    QFontDatabase::removeAllApplicationFonts();
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("fonts/AAD.ttf"));
+    const QString fonts = dir.path() + "/fonts/";
+    QCOMPARE(::mkfifo(QFile::encodeName(fonts + "AAA.ttf").constData(), 0600), 0);
+    QVERIFY(QFile::link(fonts + "AAA.ttf", fonts + "AAB.ttf"));
+    QVERIFY(QFile::link("/dev/zero", fonts + "AAC.ttf"));
+    QVERIFY(QFile::copy(assetsDir + "/fonts/LiberationSansNarrow-Bold.ttf", fonts + "ZZZ.ttf"));
+    QCOMPARE(loadBundledFonts(dir.path()), QStringList({"Liberation Sans Narrow"}));
 }
 
 QTEST_MAIN(TestFonts)

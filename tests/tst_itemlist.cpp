@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // Reading the item list: its code page, its line ends and what it does with odd files.
 class TestItemList : public QObject {
     Q_OBJECT
@@ -85,15 +87,35 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("Mali"));
     }
 
-    void missingFileIsNotFound()
+    // Only an ordinary file is an item list: anything else in its place is not found, like a
+    // missing list, and is never waited on (a FIFO without a writer) nor read (/dev/zero).
+    void onlyAnOrdinaryFileIsOpened_data()
     {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("missing") << "missing" << "File not found";
+        QTest::newRow("a folder") << "folder" << "File not found";
+        QTest::newRow("a FIFO") << "fifo" << "File not found";
+        QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
+    }
+    void onlyAnOrdinaryFileIsOpened()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, description);
         QTemporaryDir dir;
-        ItemListReader reader(dir.filePath(QStringLiteral("items.txt")));
+        const QString path = dir.filePath(QStringLiteral("items.txt"));
+        if (what == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("items.txt")));
+        if (what == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (what == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        ItemListReader reader(path);
         try {
             reader.open();
-            QFAIL("a missing file opened");
+            QFAIL("something that is no item list opened");
         } catch (const Failure &f) {
-            QCOMPARE(f.description(), QStringLiteral("File not found"));
+            QCOMPARE(f.description(), description);
         }
     }
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestServices : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ private slots:
     void shippedSkinIsAUsableStyleSheet();
     void skinFrameworkSkinsTheWindowOnlyWhenEnabled();
     void skinFrameworkRefusesABrokenFile();
+    void skinPicturesMustBeOrdinaryPictureFiles_data();
+    void skinPicturesMustBeOrdinaryPictureFiles();
 };
 
 // True halves of the outer size, not rounded, on the primary screen wherever it lies on the
@@ -310,10 +314,59 @@ void TestServices::skinFrameworkRefusesABrokenFile()
     SkinFramework skin;
     QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(skinPath(dir.path()), QString()));
     QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(dir.filePath("missing.cjs"), QString()));
+    // A FIFO in the skin's place is not waited on.
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.cjs")).constData(), 0600), 0);
+    QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(dir.filePath("fifo.cjs"), QString()));
     skin.setApplyOptions(SkinControl::kApplyEnabled);
     QWidget window;
     // Nothing loaded: applying it is a failure too, not a silent success.
     QVERIFY_THROWS_EXCEPTION(Failure, skin.applyWindow(quintptr(window.winId())));
+}
+
+// Every file a skin names by url() is checked before Qt would open it: an ordinary file holding
+// a picture of an allowed size, or the program's own resource; otherwise the skin is refused
+// and nothing of it is applied. A relative path is taken from the current folder, as Qt does.
+void TestServices::skinPicturesMustBeOrdinaryPictureFiles_data()
+{
+    QTest::addColumn<QString>("sheet");  // DIR stands for the test's folder
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("a picture") << "QLabel { image: url(DIR/good.png); }" << true;
+    QTest::newRow("a quoted picture") << "QLabel { border-image: url( \"DIR/good.png\"); }" << true;
+    QTest::newRow("a relative picture") << "QLabel { image: url(good.png); }" << true;
+    QTest::newRow("a resource") << "QLabel { image: url(:/none.png); } QPushButton { image: url(qrc:/a.png); }" << true;
+    QTest::newRow("a FIFO in a comment") << "/* url(DIR/fifo) */ QLabel { qproperty-text: 'url(DIR/fifo)'; }" << true;
+    QTest::newRow("a FIFO") << "QLabel { color: red; } QPushButton { image: url(DIR/fifo); }" << false;
+    QTest::newRow("a link to /dev/zero") << "QLabel { image: url(DIR/zero.png); }" << false;
+    QTest::newRow("missing") << "QLabel { image: url(DIR/none.png); }" << false;
+    QTest::newRow("a relative path missing from the current folder") << "QLabel { image: url(none.png); }" << false;
+    QTest::newRow("a picture too wide to show") << "QLabel { image: url(DIR/wide.bmp); }" << false;
+    QTest::newRow("no picture") << "QLabel { image: url(DIR/text.png); }" << false;
+    QTest::newRow("a url never closed") << "QLabel { image: url(DIR/good.png; }" << false;
+}
+
+void TestServices::skinPicturesMustBeOrdinaryPictureFiles()
+{
+    QFETCH(QString, sheet);
+    QFETCH(bool, loaded);
+    QTemporaryDir dir;
+    testfiles::writePicture(dir.filePath("good.png"), QSize(16, 16));
+    testfiles::writeBytes(dir.filePath("text.png"), "not a picture");
+    testfiles::writePicture(dir.filePath("wide.bmp"), QSize(9000, 1), "BMP");  // too wide to show
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.png")));
+    testfiles::writeBytes(skinPath(dir.path()), sheet.replace("DIR", dir.path()).toUtf8());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    SkinFramework skin;
+    QString failure;
+    try {
+        skin.loadSkin(skinPath(dir.path()), QString());
+    } catch (const Failure &f) {
+        failure = f.description();
+    }
+    QDir::setCurrent(previous);
+    QCOMPARE(failure, loaded ? QString() : QString::fromLatin1(failure::kInvalidSkinFile));
+    QCOMPARE(skin.styleSheet().isEmpty(), !loaded);
 }
 
 QTEST_MAIN(TestServices)

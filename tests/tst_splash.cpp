@@ -1,6 +1,9 @@
 // The splash window: when it shows, which picture, its layout, its time and its check box.
 #include "app/SplashBehaviour.h"
+#include "app/UserSettingsFile.h"
 #include "board/Failure.h"
+#include "board/Guard.h"
+#include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
 #include "ui/Splash.h"
 
@@ -13,12 +16,15 @@
 
 #include <chrono>
 
+#include <sys/stat.h>
+
 namespace {
 
 // One call of SplashShow on a screen of 19200 by 10800 Twips, with the wait replaced by a
 // look at the window; what it did, seen from outside.
 struct SplashRun {
     FakeScreen screen;
+    RecordingFeedback reports;  // what the check box reported
     std::unique_ptr<SplashRoutine> routine;
     bool waited = false;
     double seconds = 0;
@@ -30,7 +36,7 @@ struct SplashRun {
               const std::function<void(Splash &)> &duringWait = {})
     {
         routine = std::make_unique<SplashRoutine>(
-            appFolder, settings, screen,
+            appFolder, settings, reports, screen,
             [this, duringWait](double wanted) {
                 waited = true;
                 seconds = wanted;
@@ -78,6 +84,13 @@ private slots:
     void checkBoxStoresAtOnce_data();
     void checkBoxStoresAtOnce();
     void userSettingsLiveUnderBrackwinMapvale();
+    void settingsFileIsReadAsQtWritesIt_data();
+    void settingsFileIsReadAsQtWritesIt();
+    void settingsFileIsWrittenLineForLine_data();
+    void settingsFileIsWrittenLineForLine();
+    void deeplyNestedVariantIsReportedOnceThenRemoved();
+    void choiceThatCannotBeStoredIsReportedOnce_data();
+    void choiceThatCannotBeStoredIsReportedOnce();
     void waitSecondsKeepsHandlingEvents();
 
 private:
@@ -132,7 +145,8 @@ void TestSplash::layoutForAPicture()
 void TestSplash::windowTakesThePictureAndTheLayout()
 {
     FakeSettings settings;
-    Splash splash(settings);
+    RecordingFeedback reports;
+    Splash splash(settings, reports);
     QPixmap picture(300, 200);
     picture.fill(Qt::red);
     splash.setPicture(picture);
@@ -166,7 +180,8 @@ void TestSplash::checkBoxStaysWhiteUnderTheSkin()
     QVERIFY(skin.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
     FakeSettings settings;
-    Splash splash(settings);
+    RecordingFeedback reports;
+    Splash splash(settings, reports);
     QPixmap picture(300, 200);
     picture.fill(Qt::red);
     splash.setPicture(picture);
@@ -315,17 +330,17 @@ void TestSplash::checkBoxStoresAtOnce()
     QFETCH(int, clicks);
     QFETCH(QStringList, storedAfterEachClick);
     QSettings(QSettings::UserScope, QStringLiteral("Brackwin")).clear();
-    QtUserSettings settings;
+    UserSettingsFile settings;
     QStringList stored;
     const SplashRun result(folderWithPicture(QSize(300, 200)), settings, false, [&](Splash &splash) {
         for (int i = 0; i < clicks; ++i) {
             QTest::mouseClick(splash.Check1, Qt::LeftButton, {}, checkBoxIndicator(splash.Check1));
             // Read back through a store of its own, as the next start would.
-            QSettings reader(QSettings::UserScope, QStringLiteral("Brackwin"));
-            stored << reader.value(QStringLiteral("Mapvale/ShowAgain")).toString();
+            stored << UserSettingsFile().value(QStringLiteral("ShowAgain")).value_or(QString());
         }
     });
     QVERIFY(result.waited);
+    QCOMPARE(result.reports.messages, QStringList());
     QCOMPARE(stored, storedAfterEachClick);
     // The next start follows the last click.
     QCOMPARE(splashWanted(settings), storedAfterEachClick.last() == QStringLiteral("0"));
@@ -334,7 +349,9 @@ void TestSplash::checkBoxStoresAtOnce()
 void TestSplash::userSettingsLiveUnderBrackwinMapvale()
 {
     QSettings(QSettings::UserScope, QStringLiteral("Brackwin")).clear();
-    QtUserSettings settings;
+    UserSettingsFile settings;
+    // The very file Qt's settings use, so a player's earlier choice is kept.
+    QCOMPARE(settings.fileName(), QSettings(QSettings::UserScope, QStringLiteral("Brackwin")).fileName());
     QVERIFY(!settings.value(QStringLiteral("ShowAgain")));
     QVERIFY(splashWanted(settings));
     storeShowAgain(settings, true);
@@ -346,6 +363,133 @@ void TestSplash::userSettingsLiveUnderBrackwinMapvale()
     raw.sync();
     QVERIFY_THROWS_EXCEPTION(Failure, splashWanted(settings));
     QVERIFY(!settings.value(QStringLiteral("ShowAgain")));
+}
+
+// The setting as Qt's settings write it, and only as far as it is needed: one key of one
+// section, with Qt's quoting undone. A value that stands for anything but a text is no number.
+void TestSplash::settingsFileIsReadAsQtWritesIt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::optional<QString>>("value");
+    using Value = std::optional<QString>;
+    QTest::newRow("plain") << QByteArray("[Mapvale]\nShowAgain=1\n") << Value("1");
+    QTest::newRow("blanks around a plain text") << QByteArray("[Mapvale]\nShowAgain=  0 \t\n") << Value("0");
+    QTest::newRow("quoted, blanks kept") << QByteArray("[Mapvale]\nShowAgain=\" 1 \"\n") << Value(" 1 ");
+    QTest::newRow("escapes") << QByteArray(R"([Mapvale]
+ShowAgain="a\"b\\c\x41\101\t")") << Value("a\"b\\cAA\t");
+    QTest::newRow("@@ is one @") << QByteArray("[Mapvale]\nShowAgain=@@1\n") << Value("@1");
+    QTest::newRow("@Variant stays as written") << QByteArray("[Mapvale]\nShowAgain=@Variant(\\0\\0\\0\\x2)\n")
+                                                << Value(QStringLiteral("@Variant(") + QChar(0) + QChar(0) + QChar(0) + QChar(2) + u')');
+    QTest::newRow("a list") << QByteArray("[Mapvale]\nShowAgain=1, 2\n") << Value("1, 2");
+    QTest::newRow("CR LF") << QByteArray("[General]\r\nShowAgain=7\r\n[Mapvale]\r\nShowAgain=1\r\n") << Value("1");
+    QTest::newRow("other sections kept apart")
+        << QByteArray("[Other]\nShowAgain=1\n\n[Mapvale]\nShowAgain=0\n\n[Last]\nShowAgain=2\n") << Value("0");
+    QTest::newRow("key in another section not matched") << QByteArray("[Other]\nShowAgain=1\n") << Value();
+    QTest::newRow("comments") << QByteArray("[Mapvale]\n;ShowAgain=1\nShowAgain=0 ; 1\n") << Value("0");
+}
+
+void TestSplash::settingsFileIsReadAsQtWritesIt()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(std::optional<QString>, value);
+    QCOMPARE(settingsfile::valueIn(file, u"Mapvale", u"ShowAgain"), value);
+}
+
+// Storing replaces, adds or removes the one line and keeps every other byte of the file.
+void TestSplash::settingsFileIsWrittenLineForLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<std::optional<QString>>("text");  // nothing: removed
+    QTest::addColumn<QByteArray>("after");
+    using Text = std::optional<QString>;
+    QTest::newRow("a fresh file, as Qt writes it") << QByteArray() << Text("1") << QByteArray("[Mapvale]\nShowAgain=1\n");
+    QTest::newRow("replaced, other lines kept")
+        << QByteArray("[General]\nx=@Variant(\\0)\n\n[Mapvale]\nShowAgain=0\nother=\"q\" ; c\n")
+        << Text("1") << QByteArray("[General]\nx=@Variant(\\0)\n\n[Mapvale]\nShowAgain=1\nother=\"q\" ; c\n");
+    QTest::newRow("CR LF kept") << QByteArray("[Mapvale]\r\nShowAgain=0\r\nz=1") << Text("1")
+                                << QByteArray("[Mapvale]\r\nShowAgain=1\r\nz=1");
+    QTest::newRow("added at the end of its section")
+        << QByteArray("[Mapvale]\nother=2\n\n[Z]\na=1\n") << Text("0") << QByteArray("[Mapvale]\nother=2\nShowAgain=0\n\n[Z]\na=1\n");
+    QTest::newRow("section added") << QByteArray("[Z]\nShowAgain=5") << Text("1")
+                                   << QByteArray("[Z]\nShowAgain=5\n\n[Mapvale]\nShowAgain=1\n");
+    QTest::newRow("removed") << QByteArray("[Mapvale]\nShowAgain=@Variant(x)\nx=1\n") << Text() << QByteArray("[Mapvale]\nx=1\n");
+    QTest::newRow("a text that needs quotes") << QByteArray("[Mapvale]\n") << Text("@a \"b\"\x01" "9")
+                                              << QByteArray("[Mapvale]\nShowAgain=\"@@a \\\"b\\\"\\x1\"\"9\"\n");
+}
+
+void TestSplash::settingsFileIsWrittenLineForLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(std::optional<QString>, text);
+    QFETCH(QByteArray, after);
+    const QByteArray written = settingsfile::withValue(before, u"Mapvale", u"ShowAgain", text);
+    QCOMPARE(written, after);
+    QCOMPARE(settingsfile::valueIn(written, u"Mapvale", u"ShowAgain"), text);  // read back as stored
+}
+
+// A value nested so deep that decoding it would overflow the stack (a variant inside a
+// variant 960,000 times, 9.6 MB) is only looked at, never decoded: one "Type mismatch", then
+// it is gone and the other lines stay; the next start shows the splash.
+void TestSplash::deeplyNestedVariantIsReportedOnceThenRemoved()
+{
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Brackwin.conf"));
+    const qsizetype depth = 960'000;
+    QByteArray value = "@Variant(";
+    for (qsizetype i = 0; i < depth; ++i)
+        value += "\\0\\0\\0\\x8a";  // the type of a variant: one more inside
+    value += "\\0\\0\\0\\x2\\0\\0\\0\\x1)";  // and at the bottom the number 1
+    testfiles::writeBytes(path, "[General]\nkeep=1\n\n[Mapvale]\nShowAgain=" + value + "\nafter=2\n");
+    UserSettingsFile settings(path);
+    const QString folder = folderWithPicture(QSize(300, 200));
+    const SplashRun first(folder, settings);
+    QCOMPARE(first.failure.value_or(QString()), QStringLiteral("Type mismatch"));
+    QVERIFY(!first.waited);
+    QFile rest(path);
+    QVERIFY(rest.open(QIODevice::ReadOnly));
+    QCOMPARE(rest.readAll(), QByteArray("[General]\nkeep=1\n\n[Mapvale]\nafter=2\n"));
+    const SplashRun second(folder, settings);
+    QVERIFY(!second.failure);
+    QVERIFY(second.waited);
+}
+
+// Whatever stands in the settings file's place, reading it never waits and finds no value, so
+// the splash shows; a click whose choice cannot be stored gives exactly one report, as a
+// failure of the splash's start-up step, and the box keeps its state.
+void TestSplash::choiceThatCannotBeStoredIsReportedOnce_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("a folder in the file's place") << "folder" << "Path/File access error";
+    QTest::newRow("a FIFO in the file's place") << "fifo" << "Path/File access error";
+    QTest::newRow("its folder cannot be made") << "below a file" << "Path/File access error";
+}
+
+void TestSplash::choiceThatCannotBeStoredIsReportedOnce()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, description);
+    QTemporaryDir config;
+    QString path = config.filePath(QStringLiteral("Brackwin.conf"));
+    if (what == "folder")
+        QVERIFY(QDir().mkpath(path));
+    if (what == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (what == "below a file") {
+        testfiles::writeBytes(config.filePath(QStringLiteral("plain")), "x");
+        path = config.filePath(QStringLiteral("plain/config/Brackwin.conf"));
+    }
+    UserSettingsFile settings(path);
+    const SplashRun result(folderWithPicture(QSize(300, 200)), settings, false, [](Splash &splash) {
+        QTest::mouseClick(splash.Check1, Qt::LeftButton, {}, checkBoxIndicator(splash.Check1));
+        QVERIFY(splash.Check1->isChecked());
+    });
+    QVERIFY(!result.failure);
+    QVERIFY(result.waited);
+    QCOMPARE(result.reports.steps(), QList<int>{112});  // exactly one report
+    QCOMPARE(result.reports.handlerOf(0), QString::fromLatin1(handler::kFormLoad));
+    QCOMPARE(result.reports.descriptionOf(0), description);
+    QVERIFY(splashWanted(settings));  // nothing was stored
 }
 
 // The wait hands out the events that arrive meanwhile and does not end before its time.

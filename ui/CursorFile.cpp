@@ -1,10 +1,10 @@
 #include "ui/CursorFile.h"
 
 #include "board/Failure.h"
+#include "board/LocalFile.h"
 
 #include <QBuffer>
 #include <QCursor>
-#include <QFile>
 #include <QImageReader>
 #include <QPixmap>
 #include <QtEndian>
@@ -14,7 +14,11 @@ namespace {
 constexpr int kDirHeaderBytes = 6;
 constexpr int kDirEntryBytes = 16;
 constexpr int kBitmapHeaderBytes = 40;
+// The largest pointer: a larger picture would make a request the X server refuses, and the
+// program would lose its display.
 constexpr int kMaxSide = 256;
+// No cursor comes near this size; of a larger file no more is read.
+constexpr qint64 kMaxFileBytes = qint64{4} * 1024 * 1024;
 
 Failure invalidPicture()
 {
@@ -47,6 +51,33 @@ int bitsAt(const uchar *row, int x, int bitsPerPixel)
     case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
     default: return row[x];  // 8 bits
     }
+}
+
+quint32 u32BigEndian(const QByteArray &b, qsizetype at)
+{
+    return qFromBigEndian<quint32>(b.constData() + at);
+}
+
+// Whether a PNG picture says, in its header chunk, that it is at most kMaxSide pixels on a
+// side; nothing is decoded. The header chunk comes first, right after the signature.
+bool pngWithinSide(const QByteArray &png)
+{
+    constexpr qsizetype kIhdrEnd = 8 + 4 + 4 + 8;  // signature, length, "IHDR", width, height
+    if (png.size() < kIhdrEnd || QByteArrayView(png).sliced(12, 4) != "IHDR")
+        return false;
+    const quint32 width = u32BigEndian(png, 16);
+    const quint32 height = u32BigEndian(png, 20);
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+bool withinSide(const QImage &image)
+{
+    return image.width() <= kMaxSide && image.height() <= kMaxSide;
+}
+
+bool isPng(const QByteArray &picture)
+{
+    return picture.startsWith("\x89PNG");
 }
 
 QImage decodeWithQt(const QByteArray &bytes, const char *format)
@@ -163,34 +194,39 @@ CursorPicture decodeCursor(const QByteArray &bytes)
         throw invalidPicture();
     if (u16(bytes, 0) != 0 || u16(bytes, 4) == 0)
         throw invalidPicture();
+    const qsizetype entry = kDirHeaderBytes;
+    const quint32 size = u32(bytes, entry + 8);
+    const quint32 offset = u32(bytes, entry + 12);
+    const bool inFile = size != 0 && offset >= quint32(kDirHeaderBytes + kDirEntryBytes)
+        && quint64(offset) + size <= quint64(bytes.size());
+    const QByteArray picture = inFile ? bytes.mid(offset, size) : QByteArray();
+    // A PNG picture is measured from its header before anything decodes it, here or in Qt's
+    // readers below, which would decode it whatever its size.
+    if (isPng(picture) && !pngWithinSide(picture))
+        throw invalidPicture();
     if (u16(bytes, 2) != 2) {
         // Not a cursor, but perhaps an icon saved under the cursor's name: Qt's reader of
         // icon files reads it. An icon has no hotspot; the pointer's tip is its centre.
         const QImage icon = decodeWithQt(bytes, "ico");
-        if (icon.isNull())
+        if (icon.isNull() || !withinSide(icon))
             throw invalidPicture();
         return {icon, QPoint(icon.width() / 2, icon.height() / 2)};
     }
-    const qsizetype entry = kDirHeaderBytes;
     const QPoint hotspot(u16(bytes, entry + 4), u16(bytes, entry + 6));
-    const quint32 size = u32(bytes, entry + 8);
-    const quint32 offset = u32(bytes, entry + 12);
-    if (size == 0 || offset < quint32(kDirHeaderBytes + kDirEntryBytes)
-        || quint64(offset) + size > quint64(bytes.size()))
+    if (!inFile)
         throw invalidPicture();
 
-    const QByteArray picture = bytes.mid(offset, size);
     QImage image;
     // A bitmap is decoded here: Qt's reader of icon files loses the mask of 24-bit pictures
     // and takes a 32-bit picture without alpha for wholly transparent, where the platform's
     // own cursors use the mask. Whatever else the file holds is left to Qt's readers.
-    if (picture.startsWith("\x89PNG"))
-        image = QImage::fromData(picture, "PNG").convertToFormat(QImage::Format_ARGB32);
+    if (isPng(picture))
+        image = decodeWithQt(picture, "PNG");
     else
         image = decodeIconBitmap(picture);
     if (image.isNull())
         image = decodeWithQt(bytes, "cur");
-    if (image.isNull())
+    if (image.isNull() || !withinSide(image))
         throw invalidPicture();
     CursorPicture out;
     out.image = image;
@@ -201,16 +237,13 @@ CursorPicture decodeCursor(const QByteArray &bytes)
 
 CursorPicture readCursorFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw Failure(QString::fromLatin1(failure::kFileNotFound));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QString::fromLatin1(failure::kPermissionDenied));
-    // No cursor comes near this size; a larger file is not read into memory whole.
-    constexpr qint64 kMaxBytes = qint64{4} * 1024 * 1024;
-    if (file.size() > kMaxBytes)
+    // Only an ordinary file, read without waiting and never past the bound.
+    const localfile::Contents file = localfile::read(path, kMaxFileBytes);
+    if (file.status != localfile::Status::Opened)
+        throw Failure(localfile::failureDescription(file.status));
+    if (file.truncated)
         throw invalidPicture();
-    return decodeCursor(file.readAll());
+    return decodeCursor(file.bytes);
 }
 
 QCursor CursorPicture::cursor() const

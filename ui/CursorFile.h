@@ -16,9 +16,12 @@ struct CursorPicture {
     QCursor cursor() const;
 };
 
-// Reads the first picture of a Windows cursor file (".CUR") and its hotspot. A file that is
-// not a cursor, or whose picture cannot be decoded, is a Failure "Invalid picture"; a file
-// that is not there is "File not found".
+// Reads the first picture of a Windows cursor file (".CUR") and its hotspot. The picture is
+// at most 256 pixels on a side, the largest pointer the display takes; a PNG picture larger
+// than that is refused from its header, before it is decoded. A file that is not a cursor,
+// whose picture cannot be decoded or is larger, or a file over 4 MiB, is a Failure "Invalid
+// picture"; a file that is not there, or is not an ordinary file (a FIFO or a device, which
+// is never waited on), is "File not found".
 CursorPicture readCursorFile(const QString &path);
 CursorPicture decodeCursor(const QByteArray &bytes);
 

@@ -1,6 +1,8 @@
 #include "ui/Form1.h"
 
 #include "app/Fonts.h"
+#include "app/ImageLimits.h"
+#include "board/Failure.h"
 #include "content/WindowLayout.h"
 
 #include <QApplication>
@@ -51,6 +53,17 @@ QImage placeholderPushPin()
     p.setBrush(QColor(255, 255, 255, 170));
     p.drawEllipse(QPointF(8, 8), 2.5, 2.5);
     return pin;
+}
+
+// One of the window's own pictures, or a null image when it is missing or cannot be read
+// (not an ordinary file, too large, no picture): the window then draws without it.
+QImage windowPicture(const QString &path)
+{
+    try {
+        return imagelimits::readBoundedPicture(path);
+    } catch (const Failure &) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -105,10 +118,10 @@ Form1::~Form1() = default;
 
 void Form1::loadPictures(const QString &appFolder)
 {
-    m_mapPicture = QImage(appFolder + QStringLiteral("/map.png"));  // none: a white map area
-    const QImage panel(appFolder + QStringLiteral("/panel.png"));
+    m_mapPicture = windowPicture(appFolder + QStringLiteral("/map.png"));  // none: a white map area
+    const QImage panel = windowPicture(appFolder + QStringLiteral("/panel.png"));
     m_panelPicture = panel.isNull() ? placeholderPanel() : panel;
-    const QImage pin(appFolder + QStringLiteral("/pushpin.png"));
+    const QImage pin = windowPicture(appFolder + QStringLiteral("/pushpin.png"));
     m_pushPin = pin.isNull() ? placeholderPushPin() : pin;
     m_staticLayer = QPixmap();
     update();

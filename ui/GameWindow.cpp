@@ -20,6 +20,9 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::runStartUp(StartUpSeams seams)
 {
+    // A choice the splash's check box cannot store is reported in the game's own boxes.
+    if (!seams.report)
+        seams.report = &m_boxes;
     m_startUp = std::make_unique<MainStartUp>(m_form, m_appFolder, std::move(seams));
     Form_Load(m_board, *m_startUp, m_appFolder);
 }

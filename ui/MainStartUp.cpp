@@ -70,9 +70,10 @@ MainStartUp::MainStartUp(std::unique_ptr<MainWindowAccess> ownAccess, MainWindow
       m_launcher(seams.launcher ? *seams.launcher : m_desktopLauncher),
       m_settings(seams.settings ? *seams.settings : m_userSettings),
       m_skin(seams.skin ? *seams.skin : m_skinFramework),
+      m_report(seams.report ? *seams.report : m_messageBoxes),
       m_draw(std::move(seams.draw)),
       m_isListed(seams.isListed ? std::move(seams.isListed) : isOrdinaryFile),
-      m_splash(m_appFolder, m_settings, m_screen,
+      m_splash(m_appFolder, m_settings, m_report, m_screen,
                seams.wait ? std::move(seams.wait) : SplashRoutine::Wait(WaitSeconds),
                seams.developmentRun.value_or(IsDevelopmentRun()))
 {

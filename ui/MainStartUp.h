@@ -4,6 +4,8 @@
 #include "app/Services.h"
 #include "app/SkinFile.h"
 #include "app/SplashBehaviour.h"
+#include "app/UserSettingsFile.h"
+#include "ui/MessageBoxes.h"
 #include "ui/SkinFramework.h"
 #include "ui/Splash.h"
 #include "ui/WidgetPlacement.h"
@@ -29,6 +31,7 @@ struct StartUpSeams {
     Launcher *launcher = nullptr;
     UserSettings *settings = nullptr;
     SkinControl *skin = nullptr;
+    ErrorReport *report = nullptr;                      // where the splash's check box reports
     RandomDraw draw;                                    // time-seeded when empty
     SplashRoutine::Wait wait;                           // WaitSeconds when empty
     std::optional<bool> developmentRun;                 // IsDevelopmentRun() when empty
@@ -71,13 +74,15 @@ private:
 
     PrimaryScreen m_primaryScreen;
     DesktopLauncher m_desktopLauncher;
-    QtUserSettings m_userSettings;
+    UserSettingsFile m_userSettings;
     SkinFramework m_skinFramework;
+    QtMessageBoxes m_messageBoxes;
 
     const Screen &m_screen;
     Launcher &m_launcher;
     UserSettings &m_settings;
     SkinControl &m_skin;
+    ErrorReport &m_report;
     RandomDraw m_draw;
     std::function<bool(const QFileInfo &)> m_isListed;
     SplashRoutine m_splash;

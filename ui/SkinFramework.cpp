@@ -1,9 +1,9 @@
 #include "ui/SkinFramework.h"
 
 #include "board/Failure.h"
+#include "board/LocalFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QWidget>
 
 void SkinFramework::loadSkin(const QString &path, const QString &section)
@@ -11,13 +11,14 @@ void SkinFramework::loadSkin(const QString &path, const QString &section)
     // The skin files of this program have no sections: the whole file is the skin.
     if (!section.isEmpty())
         throw Failure(failure::kInvalidArgument);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Failure(QString::fromLatin1(file.error() == QFileDevice::PermissionsError
-                                              ? failure::kPermissionDenied
-                                              : failure::kFileNotFound));
-    }
-    m_sheet = checkStyleSheet(file.read(kMaxSkinBytes + 1));
+    // Only an ordinary file, read without waiting; one byte past the bound tells a file that
+    // is too large.
+    const localfile::Contents file = localfile::read(path, kMaxSkinBytes + 1);
+    if (file.status != localfile::Status::Opened)
+        throw Failure(localfile::failureDescription(file.status));
+    const QString sheet = checkStyleSheet(file.bytes);
+    checkSkinPictures(sheet);
+    m_sheet = sheet;
     m_loaded = true;
 }
 

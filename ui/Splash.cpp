@@ -2,6 +2,7 @@
 
 #include "app/Fonts.h"
 #include "app/ImageLimits.h"
+#include "board/Guard.h"
 #include "content/Twips.h"
 #include "content/WindowLayout.h"
 #include "ui/WidgetPlacement.h"
@@ -16,6 +17,9 @@ namespace {
 using content::toHoldingPixel;
 using content::toNearestPixel;
 using content::toNearestPixels;
+
+// The start-up step that shows the splash; the check box's clicks run inside it.
+constexpr int kSplashShowStep = 112;
 
 // The four lines around the window's edge, drawn over the picture; clicks go through it.
 class SplashFrame : public QWidget {
@@ -42,8 +46,8 @@ private:
 
 }  // namespace
 
-Splash::Splash(UserSettings &settings)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_settings(settings)
+Splash::Splash(UserSettings &settings, ErrorReport &report)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_settings(settings), m_report(report)
 {
     setObjectName(QStringLiteral("Splash"));
     setWindowTitle(QStringLiteral("Form2"));
@@ -86,12 +90,23 @@ void Splash::setPicture(const QPixmap &picture)
 
 void Splash::Check1_Click()
 {
-    storeShowAgain(m_settings, Check1->isChecked());
+    // The box keeps its state either way; only the player is told the choice was not kept.
+    QString description;
+    try {
+        storeShowAgain(m_settings, Check1->isChecked());
+        return;
+    } catch (const Failure &f) {
+        description = f.description();
+    } catch (const std::exception &) {
+        description = QString::fromLatin1(failure::kUnexpected);
+    }
+    m_report.showReport(composeReport(description, QString::fromLatin1(handler::kFormLoad), kSplashShowStep));
 }
 
-SplashRoutine::SplashRoutine(QString appFolder, UserSettings &settings, const Screen &screen, Wait wait,
-                             bool developmentRun)
-    : m_appFolder(std::move(appFolder)), m_settings(settings), m_screen(screen), m_wait(std::move(wait)),
+SplashRoutine::SplashRoutine(QString appFolder, UserSettings &settings, ErrorReport &report, const Screen &screen,
+                             Wait wait, bool developmentRun)
+    : m_appFolder(std::move(appFolder)), m_settings(settings), m_report(report), m_screen(screen),
+      m_wait(std::move(wait)),
       m_developmentRun(developmentRun)
 {
 }
@@ -106,12 +121,12 @@ void SplashRoutine::SplashShow()
     if (!FileExists(picturePath))
         return;
 
-    // The picture is read before the window is built: one that cannot be read, or is too
-    // large to show, shows nothing.
+    // The picture is read before the window is built: one that cannot be read (not an
+    // ordinary file, too large a file) or is too large to show, shows nothing.
     const QImage image = imagelimits::readBoundedPicture(picturePath);
 
     if (!m_window)
-        m_window = std::make_unique<Splash>(m_settings);
+        m_window = std::make_unique<Splash>(m_settings, m_report);
     m_window->setPicture(QPixmap::fromImage(image));
     m_window->show();
     WidgetPlacement placement(*m_window);

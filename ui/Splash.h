@@ -2,6 +2,7 @@
 
 #include "app/Services.h"
 #include "app/SplashBehaviour.h"
+#include "board/Feedback.h"
 
 #include <QWidget>
 
@@ -14,11 +15,12 @@ class QPixmap;
 
 // The splash window: a picture at its natural size, white below it, a check box that turns
 // the splash off for later starts, and a thin frame around the edge. No border, no title
-// bar, no entry in the task bar.
+// bar, no entry in the task bar. A choice the check box cannot store is reported as a failure
+// of the start-up's splash step, which the click runs inside; the splash goes on.
 class Splash : public QWidget {
     Q_OBJECT
 public:
-    explicit Splash(UserSettings &settings);
+    Splash(UserSettings &settings, ErrorReport &report);
 
     // Puts the picture in and lays the window out around it.
     void setPicture(const QPixmap &picture);
@@ -32,6 +34,7 @@ private slots:
 
 private:
     UserSettings &m_settings;
+    ErrorReport &m_report;
     SplashLayout m_layout{};
     QWidget *m_frame;
 };
@@ -42,7 +45,7 @@ class SplashRoutine {
 public:
     using Wait = std::function<void(double seconds)>;
 
-    SplashRoutine(QString appFolder, UserSettings &settings, const Screen &screen,
+    SplashRoutine(QString appFolder, UserSettings &settings, ErrorReport &report, const Screen &screen,
                   Wait wait = WaitSeconds, bool developmentRun = IsDevelopmentRun());
     ~SplashRoutine();
 
@@ -55,6 +58,7 @@ public:
 private:
     QString m_appFolder;
     UserSettings &m_settings;
+    ErrorReport &m_report;
     const Screen &m_screen;
     Wait m_wait;
     bool m_developmentRun;

@@ -3,7 +3,8 @@
 # it prepared as the row says, and checks the outcome the row gives: the window appears in
 # time, exactly as many "Application Error" reports appear as the row lists, each closing
 # with Return, the splash shows only where expected, the program survives and ends on
-# Exit, and it writes nothing but the setting. Rows marked "FAILING: reason" run with their
+# Exit, its memory stays bounded (the peak of each run is printed), and it writes nothing but
+# the setting. Rows marked "FAILING: reason" run with their
 # failures reported as known; other rows whose status is not "checked" are listed with their
 # reason and not run.
 # Run a single case with: CASES="items-49 cursor-corrupt" bash tests/e2e/faults.sh
@@ -14,6 +15,12 @@ ROW_KNOWN=""
 known_failing() { [ -n "$ROW_KNOWN" ] && echo "$ROW_KNOWN"; }
 [ -f "$MATRIX" ] || die "no $MATRIX"
 e2e_setup
+# The display of every row but those that start one of their own (with E2E_SCREEN).
+MAIN_DISPLAY=$DISPLAY MAIN_XAUTHORITY=$XAUTHORITY
+SMALL_DISPLAY="" SMALL_XAUTHORITY=""
+# No run may grow past this peak resident memory, in KiB.
+MEMORY_BOUND_KB=$((200 * 1024))
+PEAKS=()
 
 # 48 names in slot order, as the shipped item list has them, without line ends.
 names() { tr -d '\r' <"$E2E_APPDIR/items.txt" | head -48; }
@@ -88,6 +95,86 @@ while True: held.append(s.accept()[0])
     E2E_LAUNCH_ENV=(PULSE_SERVER="unix:$CASE/stuck-server" PULSE_CLIENTCONFIG="$CASE/client.conf")
     EXIT_WITHIN=20   # tenths of a second
 }
+# Special files in a file's place: a FIFO without a writer, which a plain open waits on for
+# ever, and a link to /dev/zero, which never ends.
+fifo_at() { rm -rf "$1"; mkdir -p "$(dirname "$1")"; mkfifo "$1"; }
+zero_at() { rm -rf "$1"; mkdir -p "$(dirname "$1")"; ln -s /dev/zero "$1"; }
+prep_items-fifo() { fifo_at "$APP/items.txt"; }
+prep_items-zero() { zero_at "$APP/items.txt"; }
+prep_map-fifo() { fifo_at "$APP/map.png"; }
+prep_map-zero() { zero_at "$APP/map.png"; }
+prep_panel-fifo() { fifo_at "$APP/panel.png"; }
+prep_pushpin-fifo() { fifo_at "$APP/pushpin.png"; }
+prep_cursor-fifo() { fifo_at "$APP/HAND-M.CUR"; }
+prep_cursor-zero() { zero_at "$APP/HAND-M.CUR"; }
+# png_cursor SIDE FILE: a cursor file whose one picture is a one-bit PNG of SIDE pixels, a
+# few hundred bytes whatever the side.
+png_cursor() {
+    python3 - "$1" "$2" <<'PY'
+import struct, sys, zlib
+side, out = int(sys.argv[1]), sys.argv[2]
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0))
+       + chunk(b"IDAT", zlib.compress((b"\0" + bytes((side + 7) // 8)) * side, 9)) + chunk(b"IEND", b""))
+directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", 0, 0, 0, 0, 4, 4, len(png), 22)
+open(out, "wb").write(directory + png)
+PY
+}
+prep_cursor-png-2048() { png_cursor 2048 "$APP/HAND-M.CUR"; }
+prep_cursor-png-256() { png_cursor 256 "$APP/HAND-M.CUR"; }
+# The installed program has no fonts folder (the package takes the faces from
+# fonts-liberation): the row gives it the build tree's faces, after a FIFO and a link to it
+# (the folder listing leaves out a FIFO itself, but not a link to one).
+prep_font-fifo() {
+    mkdir -p "$APP/fonts"
+    cp "$E2E_SOURCE"/assets/fonts/*.ttf "$APP/fonts/"
+    fifo_at "$APP/fonts/AAA.ttf"
+    ln -s AAA.ttf "$APP/fonts/AAB.ttf"
+}
+prep_skin-fifo() { fifo_at "$APP/x/o.cjs"; }
+# A usable style sheet whose picture for a button under the pointer is a FIFO.
+prep_skin-url-fifo() {
+    mkfifo "$CASE/pin.png"
+    mkdir -p "$APP/x"
+    printf 'QPushButton { color: white; }\nQPushButton:hover { image: url(%s); }\n' "$CASE/pin.png" >"$APP/x/o.cjs"
+}
+prep_splash-fifo() { fifo_at "$APP/Splash/0.png"; SHOW_AGAIN=-; EXPECT_SPLASH=yes; }
+prep_settings-fifo() { fifo_at "$(e2e_settings_file "$HOME_DIR/config")"; SHOW_AGAIN=-; EXPECT_SPLASH=yes; }
+prep_settings-zero() { zero_at "$(e2e_settings_file "$HOME_DIR/config")"; SHOW_AGAIN=-; EXPECT_SPLASH=yes; }
+# ShowAgain=@Variant(...) nested 960,000 deep (9.6 MB), between lines that must stay: each
+# level the type of a variant (138 in the stream format of such values) holding the next.
+prep_settings-nested-variant() {
+    mkdir -p "$HOME_DIR/config"
+    python3 - "$(e2e_settings_file "$HOME_DIR/config")" <<'PY'
+import sys
+value = b"@Variant(" + b"\\0\\0\\0\\x8a" * 960000 + b"\\0\\0\\0\\x2\\0\\0\\0\\x1)"
+open(sys.argv[1], "wb").write(b"[General]\nkeep=1\n\n[Mapvale]\nShowAgain=" + value + b"\nafter=2\n")
+PY
+    SHOW_AGAIN=-
+}
+# A settings file that cannot be written, "ShowAgain" absent: immutable where the file
+# system keeps that mark (then even root cannot write it), else a folder in its place.
+prep_settings-readonly-click() {
+    local file
+    file=$(e2e_settings_file "$HOME_DIR/config")
+    mkdir -p "$HOME_DIR/config"
+    printf '[Mapvale]\nother=1\n' >"$file"
+    chattr +i "$file" 2>/dev/null || { rm -f "$file"; mkdir "$file"; }
+    SHOW_AGAIN=-
+    EXPECT_SPLASH=yes
+}
+# A screen of 1024 x 600 pixels, lower than the main window (its Exit button lies below the
+# screen, so the close box ends the run); a display of its own, started once.
+prep_screen-1024x600() {
+    if [ -z "$SMALL_DISPLAY" ]; then
+        E2E_SCREEN=1024x600x24 e2e_start_display small
+        SMALL_DISPLAY=$DISPLAY SMALL_XAUTHORITY=$XAUTHORITY
+    fi
+    export DISPLAY=$SMALL_DISPLAY XAUTHORITY=$SMALL_XAUTHORITY
+    EXIT_BY=close
+}
+prep_screen-1024x600-title-bar() { prep_screen-1024x600; }
 prep_settings-unwritable() {
     # A settings folder below a plain file can be neither made nor written, even by root.
     : >"$CASE/blocked"
@@ -97,17 +184,22 @@ prep_settings-unwritable() {
 }
 
 # ----------------------------------------------------------------- during start-up
-# settings-unwritable: the player ticks "Hide this at next startup" while the splash shows.
-during_settings-unwritable() {
+# The player ticks "Hide this at next startup" while the splash shows.
+click_check_box() {
     local w size top
     for _ in $(seq 60); do w=$(e2e_splash_window) && break; sleep 0.1; done
-    [ -n "${w:-}" ] || { fail "settings-unwritable: no splash to click"; return; }
+    [ -n "${w:-}" ] || { fail "$ID: no splash to click"; return; }
     read -r sx sy <<<"$(e2e_origin "$w")"
     size=$(e2e_size "$w")
     top=$(((${size#*x} * 15 - 395) / 15))
     xdotool mousemove "$((sx + 48))" "$((sy + top + 12))" click 1
-    pass "settings-unwritable: clicked the splash's check box"
+    pass "$ID: clicked the splash's check box"
 }
+during_settings-unwritable() { click_check_box; }
+during_settings-readonly-click() { click_check_box; }
+
+# ----------------------------------------------------------------- once the reports are counted
+post_settings-readonly-click() { chattr -i "$(e2e_settings_file "$HOME_DIR/config")" 2>/dev/null || true; }
 
 # ----------------------------------------------------------------- extra checks
 board_now() { e2e_shot "$E2E_WORK/now.xwd"; $PROBE board "$E2E_WORK/now.xwd" "$CASE/fresh.xwd" "$E2E_WORK/points.tsv"; }
@@ -138,6 +230,51 @@ extra_items-10000() { drop_check 47 47 placed; }
 extra_map-missing() { drop_check 0 0 placed; }
 extra_pushpin-missing() { e2e_drag "$(pool_x 3)" "$(pool_y 3)" "$(pool_x 8)" "$(pool_y 8)"; drop_check 3 3 placed; }
 extra_pushpin-corrupt() { extra_pushpin-missing; }
+extra_items-fifo() { pool_all; }
+extra_items-zero() { pool_all; }
+extra_map-fifo() { drop_check 0 0 placed; }
+extra_pushpin-fifo() { extra_pushpin-missing; }
+# The pointer over both buttons, where the window shows its hand.
+hover_buttons() {
+    local b bx by
+    for b in cmdNewGame cmdExit; do
+        read -r bx by <<<"$(button_xy "$b")"
+        e2e_move "$bx" "$by"; sleep 0.5
+        e2e_alive || { fail "$ID: the program died with the pointer over $b"; return; }
+    done
+    e2e_move 20 20; sleep 0.3
+    pass "$ID: the pointer went over both buttons"
+}
+extra_cursor-png-2048() { hover_buttons; }
+extra_cursor-png-256() { hover_buttons; }
+extra_skin-url-fifo() { hover_buttons; }
+extra_settings-nested-variant() {
+    check "$ID: the value removed, the other lines kept" "$(printf '[General]\nkeep=1\n\n[Mapvale]\nafter=2')" \
+        "$(cat "$(e2e_settings_file "$HOME_DIR/config")")"
+}
+extra_settings-readonly-click() {
+    local file
+    file=$(e2e_settings_file "$HOME_DIR/config")
+    if [ -d "$file" ]; then pass "$ID: the folder in the file's place is left"; return; fi
+    check "$ID: the file unchanged" "$(printf '[Mapvale]\nother=1')" "$(cat "$file")"
+}
+# on_screen WHAT X Y: the point lies on the screen of the run.
+on_screen() {
+    local sw sh
+    read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+    check "$ID: the screen" "1024 600" "$sw $sh"
+    if (($2 >= 0 && $2 < sw && $3 >= 0 && $3 < sh)); then
+        pass "$ID: $1 ($2, $3) lies on the screen"
+    else
+        fail "$ID: $1 ($2, $3) lies off the screen"
+    fi
+}
+extra_screen-1024x600() { on_screen "the main window's top-left" "$E2E_OX" "$E2E_OY"; }
+extra_screen-1024x600-title-bar() {
+    local top
+    top=$(xprop -id "$E2E_MAIN_WID" _NET_FRAME_EXTENTS | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+    on_screen "the main window's top-left with its title bar" "$E2E_OX" "$((E2E_OY - ${top:-0}))"
+}
 extra_sounds-missing() { drop_check 0 0 placed; drop_check 1 5 stays; }
 extra_no-sound-server() { drop_check 0 0 placed; drop_check 1 5 stays; }
 extra_sounds-fifo() { drop_check 0 0 placed; drop_check 1 5 stays; }
@@ -150,8 +287,9 @@ run_case() {
     APP=$CASE/app HOME_DIR=$CASE/home
     mkdir -p "$CASE"
     cp -aL "$E2E_APPDIR" "$APP"
-    SHOW_AGAIN=1 EXPECT_SPLASH=no EXIT_WITHIN=30
+    SHOW_AGAIN=1 EXPECT_SPLASH=no EXIT_BY=Exit EXIT_WITHIN=30
     E2E_LAUNCH_ENV=()
+    export DISPLAY=$MAIN_DISPLAY XAUTHORITY=$MAIN_XAUTHORITY
     "prep_$ID"
     [ "$SHOW_AGAIN" == - ] || e2e_write_setting "$HOME_DIR/config" "$SHOW_AGAIN"
     e2e_files "$APP" >"$CASE/app-before"
@@ -169,6 +307,7 @@ run_case() {
     local want=0
     [ "$local_expected" == none ] || want=$(tr ',' '\n' <<<"$local_expected" | grep -c '[0-9]')
     check "$ID: the number of reports (steps $local_expected)" "$want" "$E2E_REPORT_COUNT"
+    if declare -F "post_$ID" >/dev/null; then "post_$ID"; fi
     if [ "$rc" -ne 0 ]; then
         kill -9 "$E2E_APP_PID" 2>/dev/null || true
         return
@@ -184,18 +323,30 @@ run_case() {
     e2e_shot "$CASE/fresh.xwd"
     declare -F "extra_$ID" >/dev/null && "extra_$ID"
     e2e_alive && pass "$ID: still running" || fail "$ID: the program has died"
+    local peak
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$E2E_APP_PID/status" 2>/dev/null || echo 0)
+    PEAKS+=("$ID: $((peak / 1024)) MB")
+    if ((peak > 0 && peak <= MEMORY_BOUND_KB)); then
+        pass "$ID: peak memory $((peak / 1024)) MB"
+    else
+        fail "$ID: peak memory $((peak / 1024)) MB, over $((MEMORY_BOUND_KB / 1024)) MB"
+    fi
     e2e_keep_screen "$ID"
-    read -r ex ey <<<"$(button_xy cmdExit)"
-    e2e_click "$ex" "$ey"
+    if [ "$EXIT_BY" == close ]; then
+        wmctrl -i -c "$E2E_MAIN_WID"  # the close box in the title bar
+    else
+        read -r ex ey <<<"$(button_xy cmdExit)"
+        e2e_click "$ex" "$ey"
+    fi
     local gone=no clicked
     clicked=$(date +%s%3N)
     for _ in $(seq "$EXIT_WITHIN"); do e2e_alive || { gone=yes; break; }; sleep 0.1; done
     if [ "$gone" == yes ]; then
         local status=0
         wait "$E2E_APP_PID" || status=$?
-        check "$ID: Exit ends it with status 0 (after $(($(date +%s%3N) - clicked)) ms)" 0 "$status"
+        check "$ID: $EXIT_BY ends it with status 0 (after $(($(date +%s%3N) - clicked)) ms)" 0 "$status"
     else
-        fail "$ID: still running $((EXIT_WITHIN / 10)).$((EXIT_WITHIN % 10)) s after Exit"
+        fail "$ID: still running $((EXIT_WITHIN / 10)).$((EXIT_WITHIN % 10)) s after $EXIT_BY"
         kill -9 "$E2E_APP_PID" 2>/dev/null || true
     fi
     e2e_files "$APP" >"$CASE/app-after"
@@ -222,6 +373,10 @@ while IFS=$'\t' read -r id expected status; do
     run_case "$id" "$expected"
 done <<<"$rows"
 
+if ((${#PEAKS[@]})); then
+    say "peak resident memory (VmHWM) of each run:"
+    printf '    %s\n' "${PEAKS[@]}"
+fi
 if ((${#skipped[@]})); then
     say "rows not run, with their reasons:"
     printf '    %s\n' "${skipped[@]}"

@@ -77,30 +77,32 @@ e2e_require() {
 }
 
 # A private X server with an authority file, and openbox, so windows get a frame with a
-# close box, focus and stacking as on a desktop.
+# close box, focus and stacking as on a desktop. e2e_start_display [NAME] starts another one,
+# of the size E2E_SCREEN gives, with its files named after NAME; it becomes DISPLAY.
 e2e_start_display() {
-    export XAUTHORITY=$E2E_WORK/xauthority
+    local tag=${1:+-$1}
+    export XAUTHORITY=$E2E_WORK/xauthority$tag
     : > "$XAUTHORITY"
-    local fifo=$E2E_WORK/displayfd n
+    local fifo=$E2E_WORK/displayfd$tag n
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -auth "$XAUTHORITY" \
-        3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
+        3>"$fifo" >"$E2E_WORK/xvfb$tag.log" 2>&1 &
     E2E_PIDS+=($!)
-    read -r -t 15 n <"$fifo" || die "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    read -r -t 15 n <"$fifo" || die "Xvfb did not start: $(cat "$E2E_WORK/xvfb$tag.log")"
     export DISPLAY=:$n
     xauth -f "$XAUTHORITY" add "$DISPLAY" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || die "display $DISPLAY does not answer"
-    mkdir -p "$E2E_WORK/wm-home"
+    mkdir -p "$E2E_WORK/wm-home$tag"
     local attempt
     for attempt in 1 2 3; do
-        HOME=$E2E_WORK/wm-home openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+        HOME=$E2E_WORK/wm-home$tag openbox --sm-disable >"$E2E_WORK/openbox$tag.log" 2>&1 &
         E2E_PIDS+=($!)
         for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
         wmctrl -m >/dev/null 2>&1 && return 0
         sleep 0.5
     done
-    die "openbox did not start: $(cat "$E2E_WORK/openbox.log")"
+    die "openbox did not start: $(cat "$E2E_WORK/openbox$tag.log")"
 }
 
 # A private PulseAudio server whose default sink is a null sink, so what the program plays
