@@ -90,6 +90,7 @@ void MainStartUp::centreOnScreen()
 {
     WidgetPlacement placement(m_window.widget());
     CentreOnScreen(placement, m_screen);
+    keepFrameOnScreen(m_window.widget(), m_screen);
 }
 
 bool MainStartUp::fileExists(const QString &path)

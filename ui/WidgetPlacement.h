@@ -17,6 +17,13 @@ private:
     QWidget &m_widget;
 };
 
+// A window placed before it was shown has no frame yet: the window manager adds the title bar
+// around it afterwards, and that bar may then lie above the screen's free area, out of reach.
+// While the window manager frames and places the window, in its first three seconds on the
+// screen, its frame's top-left corner is kept in the free area; the player may move the
+// window anywhere afterwards.
+void keepFrameOnScreen(QWidget &window, const Screen &screen);
+
 // The primary screen of the desktop. Throws a Failure when there is none.
 class PrimaryScreen : public Screen {
 public:
