@@ -174,7 +174,6 @@ prep_screen-1024x600() {
     export DISPLAY=$SMALL_DISPLAY XAUTHORITY=$SMALL_XAUTHORITY
     EXIT_BY=close
 }
-prep_screen-1024x600-title-bar() { prep_screen-1024x600; }
 prep_settings-unwritable() {
     # A settings folder below a plain file can be neither made nor written, even by root.
     : >"$CASE/blocked"
@@ -269,8 +268,7 @@ on_screen() {
         fail "$ID: $1 ($2, $3) lies off the screen"
     fi
 }
-extra_screen-1024x600() { on_screen "the main window's top-left" "$E2E_OX" "$E2E_OY"; }
-extra_screen-1024x600-title-bar() {
+extra_screen-1024x600() {
     local top
     top=$(xprop -id "$E2E_MAIN_WID" _NET_FRAME_EXTENTS | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
     on_screen "the main window's top-left with its title bar" "$E2E_OX" "$((E2E_OY - ${top:-0}))"
