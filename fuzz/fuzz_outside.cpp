@@ -90,18 +90,19 @@ void splashPicture(const QByteArray &bytes)
     }
 }
 
-// What is stored is read back, and what is removed is gone; nothing else of the file counts.
+// What is stored is read back, what is removed is gone, and removing what is not there
+// changes nothing.
 void settingsFile(const QByteArray &bytes)
 {
-    (void)settingsfile::valueIn(bytes, u"Mapvale", u"ShowAgain");
+    const bool held = settingsfile::valueIn(bytes, u"Mapvale", u"ShowAgain").has_value();
+    if (!held && settingsfile::withValue(bytes, u"Mapvale", u"ShowAgain", std::nullopt) != bytes)
+        broken("a file changed where nothing was removed");
     const QByteArray set = settingsfile::withValue(bytes, u"Mapvale", u"ShowAgain", QStringLiteral("1"));
     if (settingsfile::valueIn(set, u"Mapvale", u"ShowAgain") != QStringLiteral("1"))
         broken("a stored setting not read back");
     const QByteArray removed = settingsfile::withValue(set, u"Mapvale", u"ShowAgain", std::nullopt);
     if (settingsfile::valueIn(removed, u"Mapvale", u"ShowAgain"))
         broken("a removed setting still read");
-    if (settingsfile::withValue(bytes, u"Other", u"ShowAgain", std::nullopt) != bytes)
-        broken("a file changed where nothing was removed");
 }
 
 }  // namespace
