@@ -1,11 +1,12 @@
 #include "ui/MainStartUp.h"
 
+#include "app/ImageLimits.h"
 #include "board/Failure.h"
 #include "ui/CursorFile.h"
 #include "ui/Form1.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QPixmap>
 #include <QWidget>
 
 namespace {
@@ -28,14 +29,17 @@ bool hasPictures(const QIcon &icon)
 }
 
 // The program's icon in every size found beside the executable ("icons/mapvale-32.png" and
-// its siblings); empty when there is none.
+// its siblings), each read as any picture of the program's is; empty when there is none.
 QIcon iconsBesideTheProgram(const QString &appFolder)
 {
     QIcon icon;
     for (int side : {32, 48, 128, 256}) {
-        const QString path = appFolder + QStringLiteral("/icons/mapvale-%1.png").arg(side);
-        if (QFileInfo(path).isFile())
-            icon.addFile(path, QSize(side, side));
+        try {
+            icon.addPixmap(QPixmap::fromImage(imagelimits::readBoundedPicture(
+                appFolder + QStringLiteral("/icons/mapvale-%1.png").arg(side))));
+        } catch (const Failure &) {
+            continue;  // not there, or no picture: that size is left out
+        }
     }
     return icon;
 }
@@ -47,8 +51,6 @@ QIcon applicationIcon(const QString &appFolder)
     QIcon icon(QStringLiteral(":/mapvale.ico"));
     if (!hasPictures(icon))
         icon = iconsBesideTheProgram(appFolder);
-    if (!hasPictures(icon))
-        icon = QIcon(appFolder + QStringLiteral("/mapvale.ico"));
     return hasPictures(icon) ? icon : QIcon();
 }
 

@@ -39,7 +39,7 @@ struct StartUpSeams {
 };
 
 // The program's icon: the one the executable carries, or else the one beside it ("icons/"
-// in four sizes, or "mapvale.ico"); empty when there is none.
+// in four sizes); empty when there is none.
 QIcon applicationIcon(const QString &appFolder);
 
 // The start-up steps on the real main window: skin, centring, mouse icon, caption and icon,
