@@ -155,7 +155,7 @@ private slots:
     void drag_moveRepaintsOnlyTheOldAndNewPicture();
     void drag_pressOnAPlacedNameStartsNothing();
     void drag_endsWhenTheButtonCameUpUnseen();
-    void sound_isMadeReadyByTheFirstPaintAndEveryDrag();
+    void sound_isMadeReadyByEveryDragAndAfterTheFirstPaint();
 
     void game_fullMapShowsTheCompletionBoxThenAFreshBoard();
     void restart_midGameSendsEveryNameBack();
@@ -524,17 +524,15 @@ void TestForm1::drag_endsWhenTheButtonCameUpUnseen()
     QCOMPARE(board.placedCount(), 1);
 }
 
-// The window once drawn gets the sounds ready; every press on a name does again, before
-// that name can be dropped.
-void TestForm1::sound_isMadeReadyByTheFirstPaintAndEveryDrag()
+// A press on a name gets the sounds ready at once, before that name can be dropped; the
+// window once drawn does so too, a moment later.
+void TestForm1::sound_isMadeReadyByEveryDragAndAfterTheFirstPaint()
 {
     Form1 &form = m_game->form;
-    QTRY_COMPARE(m_game->feedback.prepared, 1);
-    form.repaint();
-    QTest::qWait(20);
-    QCOMPARE(m_game->feedback.prepared, 1);
+    QCOMPARE(m_game->feedback.prepared, 0);
     QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
-    QCOMPARE(m_game->feedback.prepared, 2);
+    QCOMPARE(m_game->feedback.prepared, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_game->feedback.prepared, 2, 4000);
     QVERIFY(m_game->feedback.events.isEmpty());
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
 }

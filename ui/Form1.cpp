@@ -247,10 +247,11 @@ void Form1::paintStaticLayer(QPainter &p)
 void Form1::paintEvent(QPaintEvent *event)
 {
     if (!m_soundAsked) {
-        // Once the window is on the screen, the sounds are made ready on their own thread, so
-        // that even the first drop is heard at once.
+        // The sounds are made ready on their own thread once the window has been on the
+        // screen for a moment, so that even the first drop is heard at once; not at once,
+        // where decoding them would compete with the window's first paint.
         m_soundAsked = true;
-        QTimer::singleShot(0, this, [this] { m_sound.prepare(); });
+        QTimer::singleShot(kPrepareSoundAfterMs, this, [this] { m_sound.prepare(); });
     }
     ensureStaticLayer();
     QPainter p(this);

@@ -28,8 +28,8 @@ public:
     static constexpr int kCustomPointer = 99;
 
     // The window over its board, which it never owns. The window gets the sound player ready
-    // once it is first drawn, and again whenever a name is dragged; the board plays the sounds
-    // itself.
+    // two seconds after it is first drawn, and whenever a name is dragged; the board plays the
+    // sounds itself.
     Form1(Board &board, SoundPlayer &sound, QWidget *parent = nullptr);
     ~Form1() override;
 
@@ -114,6 +114,7 @@ private:
     int m_mousePointer = kDefaultPointer;
 
     std::optional<Drag> m_drag;
+    static constexpr int kPrepareSoundAfterMs = 2000;
     bool m_soundAsked = false;
     bool m_unloading = false;
 };
