@@ -114,6 +114,7 @@ private slots:
     void withoutLeadingSilence_startsAtTheSoundProper();
     void player_playsWhatTheFilesHoldWhenAsked_data();
     void player_playsWhatTheFilesHoldWhenAsked();
+    void player_endsWhileDecoding();
     void player_stuckOutputDoesNotHoldUpTheEnd();
     void output_withoutASoundServerSaysOneLineAtMost();
 };
@@ -200,6 +201,25 @@ void TestSoundPlayer::player_playsWhatTheFilesHoldWhenAsked()
     QTest::qWait(300);  // nothing more comes
     const QMutexLocker lock(&log->mutex);
     QCOMPARE(log->played, heard);
+}
+
+// The game may end while the sounds are still being decoded: the decoders go with it.
+void TestSoundPlayer::player_endsWhileDecoding()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeGameFolder(dir));
+    for (Sound sound : {Sound::Correct, Sound::Wrong, Sound::Complete}) {
+        QFile file(soundPath(dir.path(), sound));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(waveFile(300)) > 0);
+    }
+    auto log = std::make_shared<OutputLog>();
+    for (int wait : {0, 5, 20, 60}) {
+        GameSoundPlayer sound(dir.path(), recordingInto(log));
+        sound.prepare();
+        sound.play(Sound::Correct);
+        QTest::qWait(wait);
+    }
+    QVERIFY(!GameSoundPlayer::threadLeftBehind());
 }
 
 // A sound back end that never answers: the player is gone within its deadline all the same,

@@ -214,6 +214,16 @@ public:
         });
     }
 
+    // A decoder still running is stopped, without telling this worker, which is going.
+    ~Worker() override
+    {
+        if (m_decoder) {
+            m_decoder->disconnect(this);
+            m_decoder->kill();
+            m_decoder->waitForFinished(kDecodeDeadlineMs);
+        }
+    }
+
     void prepare()
     {
         if (m_prepared) {

@@ -420,9 +420,10 @@ e2e_wait_since_mark() {
 
 # Files in the given homes that a run wrote, other than its log, the setting, and the caches
 # that the platform's libraries keep for every program (PulseAudio's client cookie, the
-# GStreamer plugin registry, fontconfig's cache), which a desktop already holds.
+# GStreamer plugin registry, fontconfig's cache), which a desktop already holds. A sound
+# decoder stopped at Exit while it builds a fresh registry leaves GStreamer's temporary copy.
 e2e_written() {
     find "$@" -type f ! -name program.log ! -path '*/config/Brackwin.conf' \
-        ! -path '*/config/pulse/cookie' ! -path '*/cache/gstreamer-1.0/registry.*.bin' \
+        ! -path '*/config/pulse/cookie' ! -path '*/cache/gstreamer-1.0/registry.*.bin*' \
         ! -path '*/cache/fontconfig/*' | sed "s|$E2E_WORK/||"
 }
