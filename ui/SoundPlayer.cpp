@@ -60,8 +60,10 @@ constexpr int kFeedEveryMs = 5;
 // The stream is paused once it has been quiet this long (and woken when a name is dragged):
 // a paused stream lets the sound card sleep, but waking it costs a few milliseconds.
 constexpr int kPauseAfterMs = 5000;
-// A decoder that takes longer than this is stopped; its sound is not heard.
-constexpr int kDecodeDeadlineMs = 5000;
+// A decoder that takes longer than this is stopped; its sound is not heard. The first decoder
+// ever run on a machine also builds the media back end's plugin registry, which takes seconds
+// on a slow one; stopped every time, it would never finish it.
+constexpr int kDecodeDeadlineMs = 15000;
 // A sound decoded later than this after it was asked for is kept, but not played.
 constexpr int kPlayLateAtMostMs = 500;
 constexpr int kExitDeadlineMs = 1500;
