@@ -14,8 +14,8 @@
 
 namespace {
 
-// An application folder with the item list and the program's icon, and optionally the skin,
-// the cursor and a splash picture.
+// An application folder with the item list, and optionally the skin, the cursor and a splash
+// picture.
 struct AppFolder {
     QTemporaryDir dir;
     QString path() const { return dir.path(); }
@@ -23,7 +23,6 @@ struct AppFolder {
     AppFolder()
     {
         QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/items.txt"), dir.filePath("items.txt"));
-        testfiles::writePicture(dir.filePath("mapvale.ico"), QSize(32, 32), "ICO");
     }
     void skin(const QByteArray &sheet) { testfiles::writeBytes(skinPath(path()), sheet); }
     void cursor(const QByteArray &bytes) { testfiles::writeBytes(dir.filePath("HAND-M.CUR"), bytes); }

@@ -216,13 +216,14 @@ public:
         });
     }
 
-    // A decoder still running is stopped, without telling this worker, which is going.
+    // A decoder still running is stopped, without telling this worker, which is going. A killed
+    // process ends at once; the wait is bounded all the same, as the game's end is.
     ~Worker() override
     {
         if (m_decoder) {
             m_decoder->disconnect(this);
             m_decoder->kill();
-            m_decoder->waitForFinished(kDecodeDeadlineMs);
+            m_decoder->waitForFinished(kExitDeadlineMs);
         }
     }
 
