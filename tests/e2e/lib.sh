@@ -15,6 +15,7 @@ E2E_POINTS_BIN=${E2E_POINTS_BIN:-$BUILD_DIR/tests/e2e/e2e_points}
 PROBE="python3 $E2E_HERE/probe.py"
 
 E2E_FAILS=0
+E2E_FAILED=()  # each failure's line, repeated at the end where a long log's tail shows it
 E2E_CHECKS=0
 E2E_XFAILS=0
 E2E_PIDS=()
@@ -38,6 +39,7 @@ fail() {
         return 0
     fi
     E2E_FAILS=$((E2E_FAILS + 1))
+    E2E_FAILED+=("$*")
     printf '  FAIL  %s\n' "$*"
     # A picture of the window for each of the first few failures.
     if [ -n "${E2E_MAIN_WID:-}" ] && [ "$E2E_FAILS" -le 5 ]; then e2e_keep_screen "failure-$E2E_FAILS" || true; fi
@@ -53,6 +55,7 @@ e2e_finish() {
         echo "the home page was opened $(wc -l <"$E2E_WORK/opened-urls.txt") time(s): $(sort -u "$E2E_WORK/opened-urls.txt" | tr '\n' ' ')"
     fi
     ((E2E_XFAILS == 0)) || echo "$E2E_XFAILS known failures (XFAIL above, with the reason from tests/e2e/known-failing.tsv or docs/fault-matrix.md)"
+    ((E2E_FAILS == 0)) || printf 'failed:\n%s\n' "$(printf '  FAIL  %s\n' "${E2E_FAILED[@]}")"
     echo "$(basename "$0"): $passed passed, $E2E_FAILS failed"
     [ "$E2E_FAILS" -eq 0 ]
 }
