@@ -37,8 +37,9 @@ const QScreen &primaryScreen()
 std::optional<QMargins> windowFrame(QWidget &window)
 {
 #ifdef MAPVALE_READS_X11_FRAME
-    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t *connection = x11->connection();
+    // The offscreen platform answers as X11 too, without a connection.
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr) {
         static const xcb_atom_t extents = [connection] {
             constexpr char kName[] = "_NET_FRAME_EXTENTS";
             const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
