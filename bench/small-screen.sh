@@ -10,13 +10,7 @@ export BUILD_DIR=${BUILD_DIR:-build}
 export E2E_SCREEN=1024x600x24
 N=${1:-20}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_require
-E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mapvale-bench.XXXXXX")
-trap e2e_cleanup EXIT
-e2e_start_display
-e2e_start_sound
-e2e_install
-e2e_desktop_opener
+e2e_setup  # the end-to-end tests' display, window manager, sound server and installed program
 for _ in $(seq "${BUSY:-0}"); do
     sh -c 'while :; do :; done' &
     E2E_PIDS+=($!)
