@@ -34,7 +34,7 @@ const QScreen &primaryScreen()
 // window manager announces (_NET_FRAME_EXTENTS), read afresh: Qt learns of a frame only with
 // the next change of the window's place or size, which may never come once the window is
 // framed where it was asked to be. Elsewhere it is what Qt knows of the frame.
-std::optional<QMargins> windowFrame(QWidget &window)
+std::optional<QMargins> windowFrame(const QWidget &window)
 {
 #ifdef MAPVALE_READS_X11_FRAME
     // The offscreen platform answers as X11 too, without a connection.
