@@ -58,7 +58,7 @@ class TestStartUp : public QObject {
 private slots:
     void stepsRunInOrderAndTheWindowStaysHidden();
     void withoutOptionalFilesNothingIsReported();
-    void programCarriesItsIconInFourSizes();
+    void programCarriesItsIconInEverySize();
     void gameWindowTakesTheSkinTheColoursAndTheHand();
     void failedStepIsReportedAndStartUpGoesOn_data();
     void failedStepIsReportedAndStartUpGoesOn();
@@ -137,11 +137,11 @@ void TestStartUp::withoutOptionalFilesNothingIsReported()
 }
 
 // The icon travels inside the program: found with nothing beside the executable.
-void TestStartUp::programCarriesItsIconInFourSizes()
+void TestStartUp::programCarriesItsIconInEverySize()
 {
     QTemporaryDir empty;
     const QList<QSize> sizes = applicationIcon(empty.path()).availableSizes();
-    for (int side : {32, 48, 128, 256})
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
 }
 

@@ -28,12 +28,25 @@ bool hasPictures(const QIcon &icon)
     return !icon.availableSizes().isEmpty();
 }
 
+// The sizes the icon is drawn in: panels, task switchers and docks each find theirs without
+// scaling.
+constexpr int kIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The icon carried inside the program, in every size.
+QIcon iconsInsideTheProgram()
+{
+    QIcon icon;
+    for (int side : kIconSides)
+        icon.addFile(QStringLiteral(":/icons/mapvale-%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
 // The program's icon in every size found beside the executable ("icons/mapvale-32.png" and
 // its siblings), each read as any picture of the program's is; empty when there is none.
 QIcon iconsBesideTheProgram(const QString &appFolder)
 {
     QIcon icon;
-    for (int side : {32, 48, 128, 256}) {
+    for (int side : kIconSides) {
         try {
             icon.addPixmap(QPixmap::fromImage(imagelimits::readBoundedPicture(
                 appFolder + QStringLiteral("/icons/mapvale-%1.png").arg(side))));
@@ -48,7 +61,7 @@ QIcon iconsBesideTheProgram(const QString &appFolder)
 
 QIcon applicationIcon(const QString &appFolder)
 {
-    QIcon icon(QStringLiteral(":/mapvale.ico"));
+    QIcon icon = iconsInsideTheProgram();
     if (!hasPictures(icon))
         icon = iconsBesideTheProgram(appFolder);
     return hasPictures(icon) ? icon : QIcon();
@@ -122,7 +135,7 @@ void MainStartUp::setApplicationIcon()
 void MainStartUp::maybeOpenHomePage()
 {
     // Seeded from the time of day at this step, as each start draws exactly once.
-    MaybeOpenHomePage(m_launcher, m_draw ? m_draw : timeSeededDraw());
+    MaybeOpenHomePage(m_launcher, m_draw ? m_draw : timeSeededDraw(), homePageAddress(m_appFolder));
 }
 
 void MainStartUp::splashShow()
