@@ -129,9 +129,19 @@ int homePageNumber(double r)
     return int(std::floor(r * 100.0)) + 1;
 }
 
-void MaybeOpenHomePage(Launcher &launcher, const RandomDraw &draw)
+QString homePageAddress(const QString &appFolder)
+{
+    const QString web = QString::fromLatin1(content::kHomePage);
+    if (!web.isEmpty())
+        return web;
+    const QFileInfo page(QDir(appFolder).filePath(QString::fromLatin1(content::kShippedHomePage)));
+    const QString resolved = page.canonicalFilePath();
+    return QUrl::fromLocalFile(resolved.isEmpty() ? page.absoluteFilePath() : resolved).toString();
+}
+
+void MaybeOpenHomePage(Launcher &launcher, const RandomDraw &draw, const QString &address)
 {
     if (homePageNumber(draw()) != 7)
         return;
-    launcher.openHomePage(QString::fromLatin1(content::kHomePage));
+    launcher.openHomePage(address);
 }

@@ -72,5 +72,11 @@ RandomDraw timeSeededDraw();
 // The number 1 to 100 that a draw r stands for: floor(r * 100) + 1.
 int homePageNumber(double r);
 
-// Draws once and opens the home page when the number is 7: about one start in a hundred.
-void MaybeOpenHomePage(Launcher &launcher, const RandomDraw &draw);
+// The home page's address: the publisher's web address when the build names one, otherwise
+// the page shipped beside the program (home.html in its folder) as a file address, with the
+// links that lead there from the program's folder resolved.
+QString homePageAddress(const QString &appFolder);
+
+// Draws once and opens the home page at this address when the number is 7: about one start
+// in a hundred.
+void MaybeOpenHomePage(Launcher &launcher, const RandomDraw &draw, const QString &address);

@@ -3,19 +3,32 @@
 
 # The publisher's addresses: the home page, which the game opens now and then and the package
 # metadata names, and the support address, which every error report and the package name.
-set(MAPVALE_HOME_PAGE "https://mapvale.example/" CACHE STRING
-    "The publisher's home page (http or https)")
-set(MAPVALE_SUPPORT_ADDRESS "support@mapvale.example" CACHE STRING
+# Without a web address the home page is the page the game ships beside itself (home.html),
+# opened from the program's own folder; the package and its metadata then name no home page.
+set(MAPVALE_HOME_PAGE "" CACHE STRING
+    "The publisher's home page (http or https); empty for the page shipped with the game")
+set(MAPVALE_SUPPORT_PLACEHOLDER "support@mapvale.example")
+set(MAPVALE_SUPPORT_ADDRESS "${MAPVALE_SUPPORT_PLACEHOLDER}" CACHE STRING
     "The e-mail address for support, named in error reports")
 # Both go into C++ string literals, XML, the desktop entry and the manual page unescaped, so
 # only plain characters are taken.
-if(NOT MAPVALE_HOME_PAGE MATCHES "^https?://[A-Za-z0-9._~:/?#@!$+,;=%-]+$")
+if(MAPVALE_HOME_PAGE AND NOT MAPVALE_HOME_PAGE MATCHES "^https?://[A-Za-z0-9._~:/?#@!$+,;=%-]+$")
     message(FATAL_ERROR "MAPVALE_HOME_PAGE must be an http or https address without quotes, "
                         "spaces, '&' or '\\': '${MAPVALE_HOME_PAGE}'")
 endif()
 if(NOT MAPVALE_SUPPORT_ADDRESS MATCHES "^[A-Za-z0-9._+-]+@[A-Za-z0-9.-]+$")
     message(FATAL_ERROR "MAPVALE_SUPPORT_ADDRESS must be a plain e-mail address: "
                         "'${MAPVALE_SUPPORT_ADDRESS}'")
+endif()
+# There is no real support address yet: an optimised build with the placeholder says so, and
+# so does every package made from it (packaging/CMakeLists.txt).
+set(MAPVALE_SUPPORT_WARNING
+    "MAPVALE_SUPPORT_ADDRESS is the placeholder ${MAPVALE_SUPPORT_PLACEHOLDER}, which reaches "
+    "nobody: error reports ask players to write to it. Set the publisher's real address "
+    "(-DMAPVALE_SUPPORT_ADDRESS=...) before shipping this build.")
+string(REPLACE ";" "" MAPVALE_SUPPORT_WARNING "${MAPVALE_SUPPORT_WARNING}")
+if(MAPVALE_SUPPORT_ADDRESS STREQUAL MAPVALE_SUPPORT_PLACEHOLDER AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    message(WARNING "${MAPVALE_SUPPORT_WARNING}")
 endif()
 
 # The one name of the application on the desktop: its desktop entry, its AppStream component

@@ -27,6 +27,8 @@ private slots:
     void homePageNumber();
     void homePageOpensOnlyForSeven_data();
     void homePageOpensOnlyForSeven();
+    void homePageIsTheShippedPage_data();
+    void homePageIsTheShippedPage();
     void timeSeededDrawStaysBelowOne();
     void applySkinCallsTheControlInOrderAfterTheColours();
     void applySkinWithoutAnOrdinaryFileChangesNothing_data();
@@ -158,12 +160,43 @@ void TestServices::homePageOpensOnlyForSeven()
     MaybeOpenHomePage(launcher, [&] {
         ++draws;
         return r;
-    });
+    }, QStringLiteral("file:///opt/game/home.html"));
     QCOMPARE(draws, 1);
     QFETCH(int, opened);
     QCOMPARE(launcher.opened.size(), opened);
     for (const QString &address : launcher.opened)
-        QCOMPARE(address, QString::fromLatin1(content::kHomePage));
+        QCOMPARE(address, QStringLiteral("file:///opt/game/home.html"));
+}
+
+// Without a web address the home page is the shipped page, reached through the links that
+// lead to it from the program's folder (as the installed package lays them out), or where
+// it should be when it is missing.
+void TestServices::homePageIsTheShippedPage_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("beside the program") << "page" << "app/home.html";
+    QTest::newRow("linked from the data folder") << "link" << "share/home.html";
+    QTest::newRow("missing") << "none" << "app/home.html";
+}
+
+void TestServices::homePageIsTheShippedPage()
+{
+    if (content::kHomePage[0] != '\0')
+        QSKIP("this build names a web home page");
+    QFETCH(QString, layout);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("app")) && dir.mkpath(QStringLiteral("share")));
+    QFile page(root.filePath(layout == u"link" ? QStringLiteral("share/home.html") : QStringLiteral("app/home.html")));
+    if (layout != u"none")
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    if (layout == u"link")
+        QVERIFY(QFile::link(QStringLiteral("../share/home.html"), root.filePath(QStringLiteral("app/home.html"))));
+    const QString canonicalRoot = QFileInfo(root.path()).canonicalFilePath();
+    QCOMPARE(homePageAddress(root.filePath(QStringLiteral("app"))),
+             QStringLiteral("file://") + canonicalRoot + u'/' + expected);
 }
 
 void TestServices::timeSeededDrawStaysBelowOne()
