@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "app/Services.h"
 #include "content/Publisher.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -64,7 +66,7 @@ Request parse(int argc, char *argv[])
         QStringLiteral("Mapvale, a quiz game that teaches the 48 countries of Africa: drag "
                        "each name\nfrom the pool onto its country on the map.\n\n"
                        "Home page: %1\nSupport: %2")
-            .arg(QString::fromLatin1(content::kHomePage),
+            .arg(homePageAddress(QCoreApplication::applicationDirPath()),
                  QString::fromLatin1(content::kSupportAddress)));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
@@ -118,6 +120,27 @@ QString describe(const char *variable)
                            : QStringLiteral("%1=\"%2\"").arg(QLatin1String(variable), value);
 }
 
+// Whether one of Qt's Wayland platform plugins is where Qt looked for its platform plugins:
+// the folder QT_QPA_PLATFORM_PLUGIN_PATH names, or a "platforms" folder in its library paths
+// (Qt's own plugin folder, QT_PLUGIN_PATH, the program's folder).
+bool waylandPluginInstalled()
+{
+    QStringList folders;
+    if (const QString named = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !named.isEmpty())
+        folders << named;
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    for (const QString &path : libraryPaths)
+        folders << path + QStringLiteral("/platforms");
+    for (const QString &folder : std::as_const(folders)) {
+        if (!QDir(folder).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Whether the program is to open its window on Wayland.
+bool waylandChosen = false;
+
 QtMessageHandler previousHandler = nullptr;
 
 // Qt ends the program with an abort and a hint to reinstall it when the windowing platform
@@ -128,8 +151,11 @@ QtMessageHandler previousHandler = nullptr;
 void reportPlatformFailure(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg && QCoreApplication::startingUp() && !QCoreApplication::closingDown()) {
-        print(stderr, QStringLiteral("mapvale: cannot open the display (%1, %2)\n")
-                          .arg(describe("DISPLAY"), describe("WAYLAND_DISPLAY")));
+        const QString reason = waylandChosen && !waylandPluginInstalled()
+            ? QStringLiteral(": Qt's Wayland platform plugin is not installed (Debian package qt6-wayland)")
+            : QString();
+        print(stderr, QStringLiteral("mapvale: cannot open the display%1 (%2, %3)\n")
+                          .arg(reason, describe("DISPLAY"), describe("WAYLAND_DISPLAY")));
         std::_Exit(1);
     }
     previousHandler(type, context, message);
@@ -148,14 +174,23 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     if (request.exitStatus)
         return request.exitStatus;
 
-    const QString platform =
+    QString platform =
         request.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : request.platform;
+    const bool onlyWayland = !request.namesDisplay && qEnvironmentVariableIsEmpty("DISPLAY")
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (platformNeedsDisplay(platform) && !request.namesDisplay
         && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         print(stderr, QStringLiteral("mapvale: no display to open the window on: neither DISPLAY "
                                      "nor WAYLAND_DISPLAY is set\n"));
         return 1;
     }
+    // With no platform chosen, Qt tries X11, which a Wayland session without an X server
+    // does not have: there the game opens its window on Wayland.
+    if (platform.isEmpty() && onlyWayland) {
+        platform = QStringLiteral("wayland");
+        qputenv("QT_QPA_PLATFORM", "wayland");
+    }
+    waylandChosen = platform.startsWith(u"wayland");
     previousHandler = qInstallMessageHandler(reportPlatformFailure);
     return std::nullopt;
 }

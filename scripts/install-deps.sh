@@ -29,6 +29,9 @@ test_packages=(
     pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools
     dpkg-dev lintian appstream desktop-file-utils man-db
     clang-tidy
+    # the desktops beyond X11: a Wayland compositor with Qt's Wayland plugin, and the
+    # accessibility bus with the Python client a screen reader is built on
+    weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi
 )
 
 # The asset generators (tools/generate-assets.sh): drawing, synthesising and encoding the

@@ -16,7 +16,8 @@ struct Outcome {
 };
 
 // Runs the built program with no display unless `display` names one, its settings in `home`.
-QProcess *start(const QStringList &arguments, const QString &home, const QString &display = {})
+QProcess *start(const QStringList &arguments, const QString &home, const QString &display = {},
+               const QString &wayland = {}, const QString &program = QStringLiteral(MAPVALE_PROGRAM))
 {
     auto *process = new QProcess;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -24,10 +25,12 @@ QProcess *start(const QStringList &arguments, const QString &home, const QString
         environment.remove(QString::fromLatin1(name));
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
+    if (!wayland.isEmpty())
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
     process->setProcessEnvironment(environment);
-    process->start(QStringLiteral(MAPVALE_PROGRAM), arguments);
+    process->start(program, arguments);
     return process;
 }
 
@@ -42,6 +45,8 @@ private slots:
     void helpNamesTheOptionsAndWhereToTurn_data();
     void helpNamesTheOptionsAndWhereToTurn();
     void aPlatformWithoutDisplayStartsTheGame();
+    void onlyWaylandNamesItsPluginWhenMissing_data();
+    void onlyWaylandNamesItsPluginWhenMissing();
 
 private:
     QTemporaryDir m_home;
@@ -99,6 +104,42 @@ void TestCommandLine::answersAndEndsWithoutAWindow()
         QVERIFY2(gotErr.endsWith(err), gotErr.constData());  // after Qt's own warnings
 }
 
+// With only WAYLAND_DISPLAY set the window opens on Wayland; a Wayland server that does not
+// answer is the display's fault, but a program whose Qt has no Wayland plugin (here a copy
+// whose qt.conf points Qt at an empty plugin folder) names the plugin.
+void TestCommandLine::onlyWaylandNamesItsPluginWhenMissing_data()
+{
+    QTest::addColumn<bool>("withoutPlugins");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("plugin installed") << false
+        << QByteArray("mapvale: cannot open the display (DISPLAY unset, WAYLAND_DISPLAY=\"mapvale-none\")\n");
+    QTest::newRow("plugin missing") << true
+        << QByteArray("mapvale: cannot open the display: Qt's Wayland platform plugin is not installed "
+                      "(Debian package qt6-wayland) (DISPLAY unset, WAYLAND_DISPLAY=\"mapvale-none\")\n");
+}
+
+void TestCommandLine::onlyWaylandNamesItsPluginWhenMissing()
+{
+    QFETCH(bool, withoutPlugins);
+    QFETCH(QByteArray, err);
+    QTemporaryDir folder;
+    QString program = QStringLiteral(MAPVALE_PROGRAM);
+    if (withoutPlugins) {
+        program = folder.filePath(QStringLiteral("mapvale"));
+        QVERIFY(QFile::copy(QStringLiteral(MAPVALE_PROGRAM), program));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("plugins/platforms")));
+        QFile conf(folder.filePath(QStringLiteral("qt.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Paths]\nPrefix=.\nPlugins=plugins\n");
+    }
+    QScopedPointer<QProcess> process(start({}, m_home.path(), {}, QStringLiteral("mapvale-none"), program));
+    QVERIFY2(process->waitForFinished(30000), "the program did not end");
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 1);
+    const QByteArray gotErr = process->readAllStandardError();
+    QVERIFY2(gotErr.endsWith(err), gotErr.constData());
+}
+
 void TestCommandLine::helpNamesTheOptionsAndWhereToTurn_data()
 {
     QTest::addColumn<QString>("option");
@@ -115,7 +156,10 @@ void TestCommandLine::helpNamesTheOptionsAndWhereToTurn()
     const QByteArray help = process->readAllStandardOutput();
     QVERIFY2(help.startsWith("Usage: "), help.constData());
     QVERIFY(help.contains("-v, --version"));
-    QVERIFY(help.contains(content::kHomePage));
+    // The home page: the web address the build names, or the page shipped beside the program.
+    const QString home = content::kHomePage[0] != '\0' ? QString::fromLatin1(content::kHomePage)
+        : QStringLiteral("file://%1/home.html").arg(QFileInfo(QStringLiteral(MAPVALE_PROGRAM)).canonicalPath());
+    QVERIFY2(help.contains(home.toUtf8()), help.constData());
     QVERIFY(help.contains(content::kSupportAddress));
     QCOMPARE(process->readAllStandardError(), QByteArray());
 }
