@@ -9,6 +9,7 @@
 #include "ui/GameWindow.h"
 #include "ui/MessageBoxes.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -140,6 +141,9 @@ private slots:
 
     void window_hasTheFixedDesignSize();
     void window_elementsLieAtTheirDesignPlaces();
+    void window_staysAtItsOneSize_data();
+    void window_staysAtItsOneSize();
+    void accessibility_drawnThingsHaveRolesAndNames();
     void fonts_arialIsDrawnWithItsLookAlike_data();
     void fonts_arialIsDrawnWithItsLookAlike();
     void focus_startsInTheHiddenTextBoxAndCyclesThroughTheButtons();
@@ -222,6 +226,61 @@ void TestForm1::window_elementsLieAtTheirDesignPlaces()
     QVERIFY(!holdsColour(image, content::toCoveringPixels(content::kPushPinPicture), Qt::white, 120));
     // No answer slot shows before the first drop: slot 0's place holds no black text.
     QVERIFY(!holdsColour(image, content::toCoveringPixels(kCountries[0].slotRect), Qt::black, 60));
+}
+
+// A request to maximize or fill the screen, as a title bar may send, is undone at once.
+void TestForm1::window_staysAtItsOneSize_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("maximized") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
+void TestForm1::window_staysAtItsOneSize()
+{
+    QFETCH(Qt::WindowState, state);
+    Form1 &form = m_game->form;
+    QVERIFY(m_game->show());
+    const QSize size = form.size();
+    form.setWindowState(state);
+    QTRY_COMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
+    QCOMPARE(form.size(), size);
+}
+
+// Assistive tools find the map, the pool's names and the placed names with a role and a name,
+// each where it is drawn, shown or hidden as on the screen.
+void TestForm1::accessibility_drawnThingsHaveRolesAndNames()
+{
+    Form1 &form = m_game->form;
+    QVERIFY(m_game->show());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window);
+    auto find = [&](QAccessible::Role role, const QString &name, bool shown) -> QAccessibleInterface * {
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface *c = window->child(i);
+            if (c && c->role() == role && c->text(QAccessible::Name) == name && !c->state().invisible == shown)
+                return c;
+        }
+        return nullptr;
+    };
+    QVERIFY(find(QAccessible::EditableText, QStringLiteral("Mapvale"), true));
+    QVERIFY(find(QAccessible::StaticText, QStringLiteral("COUNTRIES :"), true));
+    QAccessibleInterface *map = find(QAccessible::Graphic, QStringLiteral("Map of Africa"), true);
+    QVERIFY(map);
+    QVERIFY2(map->text(QAccessible::Description).endsWith(u"0 of 48 named"), qPrintable(map->text(QAccessible::Description)));
+    const int benin = 2;
+    QAccessibleInterface *label = find(QAccessible::StaticText, QStringLiteral("Benin"), true);
+    QVERIFY(label);
+    const QPoint labelCentre = form.mapToGlobal(poolPoint(benin));
+    QCOMPARE(window->childAt(labelCentre.x(), labelCentre.y()), label);
+
+    drag(&form, poolPoint(benin), countryPoint(m_game->board, kCountries[benin]));
+    QVERIFY(label->state().invisible);
+    QAccessibleInterface *placed = find(QAccessible::StaticText, QStringLiteral("Benin"), true);
+    QVERIFY(placed && placed != label);
+    const QPoint slotCentre = form.mapToGlobal(centreOf(kCountries[benin].slotRect));
+    QCOMPARE(window->childAt(slotCentre.x(), slotCentre.y()), placed);
+    QVERIFY(map->text(QAccessible::Description).endsWith(u"1 of 48 named"));
 }
 
 void TestForm1::fonts_arialIsDrawnWithItsLookAlike_data()

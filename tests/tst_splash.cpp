@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QtTest>
 
 #include <chrono>
@@ -316,17 +317,23 @@ void TestSplash::shownCentredForItsTimeThenHiddenButKept()
     QVERIFY(!result.window()->isVisible());
 }
 
-// Every click stores the box's state at once, in the real user settings.
+// Every change of the box stores its state at once, in the real user settings, whatever made
+// it: a click, the space bar, or the toggle action an assistive tool sends.
 void TestSplash::checkBoxStoresAtOnce_data()
 {
+    QTest::addColumn<QString>("way");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QStringList>("storedAfterEachClick");
-    QTest::newRow("checked") << 1 << QStringList({"1"});
-    QTest::newRow("checked and cleared") << 2 << QStringList({"1", "0"});
+    QTest::newRow("checked") << "mouse" << 1 << QStringList({"1"});
+    QTest::newRow("checked and cleared") << "mouse" << 2 << QStringList({"1", "0"});
+    QTest::newRow("space bar") << "key" << 2 << QStringList({"1", "0"});
+    QTest::newRow("assistive tool's toggle") << "toggle" << 2 << QStringList({"1", "0"});
+    QTest::newRow("assistive tool's press") << "press" << 1 << QStringList({"1"});
 }
 
 void TestSplash::checkBoxStoresAtOnce()
 {
+    QFETCH(QString, way);
     QFETCH(int, clicks);
     QFETCH(QStringList, storedAfterEachClick);
     QSettings(QSettings::UserScope, QStringLiteral("Brackwin")).clear();
@@ -334,7 +341,18 @@ void TestSplash::checkBoxStoresAtOnce()
     QStringList stored;
     const SplashRun result(folderWithPicture(QSize(300, 200)), settings, false, [&](Splash &splash) {
         for (int i = 0; i < clicks; ++i) {
-            QTest::mouseClick(splash.Check1, Qt::LeftButton, {}, checkBoxIndicator(splash.Check1));
+            const bool before = splash.Check1->isChecked();
+            if (way == u"mouse") {
+                QTest::mouseClick(splash.Check1, Qt::LeftButton, {}, checkBoxIndicator(splash.Check1));
+            } else if (way == u"key") {
+                QTest::keyClick(splash.Check1, Qt::Key_Space);
+            } else {
+                QAccessibleInterface *box = QAccessible::queryAccessibleInterface(splash.Check1);
+                QVERIFY(box && box->actionInterface());
+                box->actionInterface()->doAction(way == u"toggle" ? QAccessibleActionInterface::toggleAction()
+                                                                  : QAccessibleActionInterface::pressAction());
+            }
+            QTRY_VERIFY(splash.Check1->isChecked() != before);  // a press acts a moment later
             // Read back through a store of its own, as the next start would.
             stored << UserSettingsFile().value(QStringLiteral("ShowAgain")).value_or(QString());
         }

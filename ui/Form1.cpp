@@ -4,6 +4,7 @@
 #include "app/ImageLimits.h"
 #include "board/Failure.h"
 #include "content/WindowLayout.h"
+#include "ui/Form1Accessible.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +73,7 @@ Form1::Form1(Board &board, SoundPlayer &sound, QWidget *parent)
     : QWidget(parent), m_board(board), m_sound(sound)
 {
     setObjectName(QStringLiteral("Form1"));
+    Form1Accessible::install();  // the map, the panel and the names, for assistive tools
     // A fixed border: no resizing and no maximize box, with a taskbar entry of its own.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -92,6 +94,9 @@ Form1::Form1(Board &board, SoundPlayer &sound, QWidget *parent)
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(toCoveringPixels(content::kFocusBox));
     m_text1->setFont(designFont(content::kWindowFont));
+    // The first thing a screen reader reads: what the game asks of the player.
+    m_text1->setAccessibleName(QStringLiteral("Mapvale"));
+    m_text1->setAccessibleDescription(content::kPanelTexts[1].text.toString().toLower());
 
     auto makeButton = [this](const content::Button &design) {
         auto *button = new QPushButton(design.caption.toString(), this);
@@ -437,6 +442,17 @@ void Form1::cmdNewGame_Click()
 void Form1::cmdExit_Click()
 {
     close();
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The window has one size. A window system that offers to maximize it anyway (Qt's own
+    // title bar on Wayland draws that button on every window) gets the request undone at once,
+    // rather than a maximized state whose size the window never takes.
+    constexpr Qt::WindowStates kOtherSizes = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kOtherSizes))
+        setWindowState(windowState() & ~kOtherSizes);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

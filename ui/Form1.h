@@ -49,6 +49,7 @@ public:
     void setFaceColour(const QColor &colour);
     QColor faceColour() const { return m_faceColour; }
 
+    const Board &board() const { return m_board; }
     QPushButton *cmdNewGame() const { return m_cmdNewGame; }
     QPushButton *cmdExit() const { return m_cmdExit; }
     QLineEdit *text1() const { return m_text1; }
@@ -65,6 +66,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

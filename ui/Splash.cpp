@@ -73,7 +73,9 @@ Splash::Splash(UserSettings &settings, ErrorReport &report)
     Check1->setStyleSheet(QStringLiteral("QCheckBox#Check1 { background-color: white; color: black; }"));
     Check1->setGeometry(toNearestPixels(content::kSplashCheckBox.toRectF()));
     Check1->setFocus();
-    connect(Check1, &QCheckBox::clicked, this, &Splash::Check1_Click);
+    // Every change of the box's value stores the choice, whatever made it: a click, the space
+    // bar, or the toggle action of a screen reader or switch access.
+    connect(Check1, &QCheckBox::toggled, this, &Splash::Check1_Click);
 }
 
 void Splash::setPicture(const QPixmap &picture)
