@@ -13,6 +13,10 @@ say "building the package"
 deb=$(ls "$E2E_WORK"/pkg/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || die "cpack made no .deb"
 pass "built $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
+if grep -q '^MAPVALE_SUPPORT_ADDRESS:STRING=support@mapvale.example$' "$BUILD_DIR/CMakeCache.txt"; then
+    check "cpack warns that the support address is the placeholder" 1 \
+        "$(grep -c 'MAPVALE_SUPPORT_ADDRESS is the placeholder' "$E2E_WORK/cpack.log")"
+fi
 
 say "lintian --pedantic"
 lintian --pedantic --display-info --display-experimental --show-overrides "$deb" >"$E2E_WORK/lintian.txt" 2>&1 || true
@@ -35,7 +39,7 @@ for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugin
          gstreamer1.0-libav fonts-liberation; do
     grep -qE "(^|, )$p(,|$)" <<<"$depends" && pass "depends on $p" || fail "no dependency on $p"
 done
-check "Recommends" xdg-utils "$(field Recommends)"
+check "Recommends" "xdg-utils, qt6-wayland" "$(field Recommends)"
 for p in $(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$depends $(field Recommends)"); do
     apt-cache show "$p" >/dev/null 2>&1 || fail "dependency $p is not a package of this release"
 done
@@ -45,7 +49,7 @@ dpkg -x "$deb" "$root"
 app=$root/usr/libexec/mapvale
 check "bin/mapvale leads to the program" "$app/mapvale" "$(readlink -f "$root/usr/bin/mapvale")"
 # The program's folder holds the program and links to each of its files in share/mapvale.
-for f in items.txt HAND-M.CUR map.png panel.png pushpin.png x/o.cjs Splash/splash.png \
+for f in items.txt home.html HAND-M.CUR map.png panel.png pushpin.png x/o.cjs Splash/splash.png \
          sounds/correct.wma sounds/complete.wma sounds/wrong.wma; do
     target=$(readlink -f "$app/$f")
     if [ -f "$target" ] && [[ $target == "$root/usr/share/mapvale/"* ]]; then
@@ -91,6 +95,22 @@ done
 svg=$root/usr/share/icons/hicolor/scalable/apps/$id.svg
 check "the scalable icon is an SVG" "{http://www.w3.org/2000/svg}svg 0 0 256 256" \
     "$(python3 -c "import sys, xml.etree.ElementTree as ET; r = ET.parse(sys.argv[1]).getroot(); print(r.tag, r.get('viewBox'))" "$svg" 2>&1)"
+
+say "the home page and the manual page"
+man=$root/usr/share/man/man6/mapvale.6.gz
+if grep -q '^MAPVALE_HOME_PAGE:STRING=$' "$BUILD_DIR/CMakeCache.txt"; then
+    check "no Homepage field without a web home page" "" "$(field Homepage)"
+    check "no home page in the AppStream metadata" 0 "$(grep -c '<url' "$meta")"
+    check "the manual page names the shipped home page" 1 "$(zcat "$man" | grep -c '^\.I /usr/share/mapvale/home.html$')"
+    check "--help names the shipped page, opened from the program's files" \
+        "Home page: file://$root/usr/share/mapvale/home.html" \
+        "$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/mapvale" --help | grep '^Home page: ')"
+    check "no .example web address in the manual page, metadata, desktop entry or program" "" \
+        "$(grep -l -a -E 'https?://[^ \"<]*\.example' <(zcat "$man") "$meta" "$desktop" "$app/mapvale" || true)"
+fi
+check "the manual page names the program's folder as installed" 1 \
+    "$(zcat "$man" | grep -c '^\.I /usr/libexec/mapvale/$')"
+check "the desktop entry asks for startup notification" true "$(sed -n 's/^StartupNotify=//p' "$desktop")"
 
 say "versions"
 version=$(field Version)
