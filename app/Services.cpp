@@ -131,9 +131,8 @@ int homePageNumber(double r)
 
 QString homePageAddress(const QString &appFolder)
 {
-    const QString web = QString::fromLatin1(content::kHomePage);
-    if (!web.isEmpty())
-        return web;
+    if (content::kHomePage[0] != '\0')
+        return QString::fromLatin1(content::kHomePage);
     const QFileInfo page(QDir(appFolder).filePath(QString::fromLatin1(content::kShippedHomePage)));
     const QString resolved = page.canonicalFilePath();
     return QUrl::fromLocalFile(resolved.isEmpty() ? page.absoluteFilePath() : resolved).toString();
