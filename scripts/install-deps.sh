@@ -11,7 +11,7 @@ set -euo pipefail
 
 play_packages=(
     # building
-    cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libxcb1-dev
+    cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libxcb1-dev libpulse-dev pkgconf
     # playing: the fonts the game draws with, the media stack that decodes its WMA sounds
     # (Qt Multimedia cannot even start without plugins-base), and xdg-open, which opens the
     # publisher's home page
