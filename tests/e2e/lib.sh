@@ -79,7 +79,8 @@ e2e_require() {
     done
     if [ "$E2E_SOUND" == pipewire ]; then
         for t in pipewire wireplumber pipewire-pulse pw-dump dbus-daemon; do
-            command -v "$t" >/dev/null || die "$t is missing: run scripts/install-deps.sh test"
+            env ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"} sh -c 'command -v "$1"' sh "$t" >/dev/null \
+                || die "$t is missing: run scripts/install-deps.sh test"
         done
     fi
 }
@@ -122,6 +123,23 @@ case $E2E_SOUND in
     *) echo "E2E ERROR: E2E_SOUND must be pulseaudio or pipewire, not '$E2E_SOUND'" >&2; exit 1 ;;
 esac
 
+# PipeWire as scripts/install-deps.sh unpacked it where apt could not install it beside
+# PulseAudio: a root folder holding usr/bin/pipewire-pulse, used where none is installed.
+if [ -z "${E2E_PIPEWIRE_ROOT:-}" ] && ! command -v pipewire-pulse >/dev/null \
+    && [ -x /var/cache/mapvale/pipewire/root/usr/bin/pipewire-pulse ]; then
+    E2E_PIPEWIRE_ROOT=/var/cache/mapvale/pipewire/root
+fi
+E2E_PIPEWIRE_ROOT=${E2E_PIPEWIRE_ROOT:-}
+E2E_PW_ENV=()  # what the PipeWire programs need to run from E2E_PIPEWIRE_ROOT
+if [ -n "$E2E_PIPEWIRE_ROOT" ]; then
+    E2E_PW_LIB=$E2E_PIPEWIRE_ROOT/usr/lib/$(gcc -print-multiarch)
+    E2E_PW_ENV=(PATH="$E2E_PIPEWIRE_ROOT/usr/bin:$PATH" LD_LIBRARY_PATH="$E2E_PW_LIB"
+        SPA_PLUGIN_DIR="$E2E_PW_LIB/spa-0.2" PIPEWIRE_MODULE_DIR="$E2E_PW_LIB/pipewire-0.3"
+        WIREPLUMBER_MODULE_DIR="$(echo "$E2E_PW_LIB"/wireplumber-0.*)"
+        WIREPLUMBER_DATA_DIR="$E2E_PIPEWIRE_ROOT/usr/share/wireplumber")
+fi
+
+# E2E_SOUND_DEBUG=4 makes either server log in detail (pulse.log, pipewire-pulse.log...).
 e2e_start_sound() {
     export XDG_RUNTIME_DIR=$E2E_WORK/run
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -147,7 +165,8 @@ EOF
     # background of this script instead; without module-suspend-on-idle the sink never
     # sleeps between sounds.
     HOME=$E2E_WORK/pa-home pulseaudio -n -F "$E2E_WORK/pa.pa" --exit-idle-time=-1 \
-        --disallow-exit --use-pid-file=no --log-target=stderr >"$E2E_WORK/pulse.log" 2>&1 &
+        --disallow-exit --use-pid-file=no --log-target=stderr ${E2E_SOUND_DEBUG:+--log-level=$E2E_SOUND_DEBUG} \
+        >"$E2E_WORK/pulse.log" 2>&1 &
     E2E_PIDS+=($!)
     for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl info >/dev/null 2>&1 || die "pulseaudio did not start: $(tail -5 "$E2E_WORK/pulse.log")"
@@ -158,7 +177,8 @@ EOF
 # their own, with their configuration and state in the run's folder. The null sink is
 # declared in pipewire's configuration; no device is looked for (ALSA, Bluetooth, cameras) and,
 # with no DISPLAY, no X11 bell is loaded, so nothing but the program plays to it.
-# E2E_PW_DEBUG (a PIPEWIRE_DEBUG level, e.g. 4) makes the three servers log in detail.
+# E2E_SOUND_DEBUG (a PIPEWIRE_DEBUG level, e.g. 4, or topic:level, e.g. mod.protocol-pulse:4)
+# makes the three servers log in detail.
 e2e_start_pipewire() {
     local conf=$E2E_WORK/pw-config
     mkdir -p "$conf/pipewire/pipewire.conf.d" "$conf/wireplumber/main.lua.d" \
@@ -195,6 +215,14 @@ wireplumber.profiles = {
     }
 }
 EOF
+    if [ -n "$E2E_PIPEWIRE_ROOT" ]; then
+        # Its stock configuration and the null sink beside it, in one folder of configuration.
+        mkdir -p "$E2E_WORK/pw-sysconf"
+        cp -r "$E2E_PIPEWIRE_ROOT/usr/share/pipewire/." "$E2E_WORK/pw-sysconf/"
+        mkdir -p "$E2E_WORK/pw-sysconf/pipewire.conf.d"
+        cp "$conf/pipewire/pipewire.conf.d/60-e2e.conf" "$E2E_WORK/pw-sysconf/pipewire.conf.d/"
+        E2E_PW_ENV+=(PIPEWIRE_CONFIG_DIR="$E2E_WORK/pw-sysconf")
+    fi
     local bus=$XDG_RUNTIME_DIR/bus
     dbus-daemon --session --nofork --nopidfile --nosyslog --address="unix:path=$bus" \
         >"$E2E_WORK/dbus.log" 2>&1 &
@@ -203,7 +231,8 @@ EOF
     [ -S "$bus" ] || die "the session bus did not start: $(tail -5 "$E2E_WORK/dbus.log")"
     local env=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$E2E_WORK/pw-home" XDG_CONFIG_HOME="$conf"
         XDG_STATE_HOME="$E2E_WORK/pw-state" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" ${E2E_PW_DEBUG:+PIPEWIRE_DEBUG=$E2E_PW_DEBUG WIREPLUMBER_DEBUG=$E2E_PW_DEBUG})
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"}
+        ${E2E_SOUND_DEBUG:+PIPEWIRE_DEBUG=$E2E_SOUND_DEBUG WIREPLUMBER_DEBUG=$E2E_SOUND_DEBUG})
     "${env[@]}" pipewire >"$E2E_WORK/pipewire.log" 2>&1 &
     E2E_PIDS+=($!)
     for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.1; done
@@ -479,7 +508,8 @@ e2e_record_start() {
 e2e_trace_start() {
     [ -n "${E2E_SOUND_TRACE:-}" ] || return 0
     local tracer=$E2E_HERE/streams.py
-    python3 "$tracer" "$E2E_SOUND" "$E2E_REC_T0" >>"$E2E_WORK/streams.log" 2>&1 &
+    env ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"} python3 "$tracer" "$E2E_SOUND" "$E2E_REC_T0" \
+        >>"$E2E_WORK/streams.log" 2>&1 &
     E2E_PIDS+=($!)
 }
 e2e_trace_note() {
