@@ -216,12 +216,15 @@ wireplumber.profiles = {
 }
 EOF
     if [ -n "$E2E_PIPEWIRE_ROOT" ]; then
-        # Its stock configuration and the null sink beside it, in one folder of configuration.
-        mkdir -p "$E2E_WORK/pw-sysconf"
-        cp -r "$E2E_PIPEWIRE_ROOT/usr/share/pipewire/." "$E2E_WORK/pw-sysconf/"
-        mkdir -p "$E2E_WORK/pw-sysconf/pipewire.conf.d"
-        cp "$conf/pipewire/pipewire.conf.d/60-e2e.conf" "$E2E_WORK/pw-sysconf/pipewire.conf.d/"
-        E2E_PW_ENV+=(PIPEWIRE_CONFIG_DIR="$E2E_WORK/pw-sysconf")
+        # The unpacked stock configuration with the files above added, each server's in one
+        # folder, as the servers read no other where one is named.
+        local name
+        for name in pipewire wireplumber; do
+            mkdir -p "$E2E_WORK/sysconf/$name"
+            cp -r "$E2E_PIPEWIRE_ROOT/usr/share/$name/." "$conf/$name/." "$E2E_WORK/sysconf/$name/"
+        done
+        E2E_PW_ENV+=(PIPEWIRE_CONFIG_DIR="$E2E_WORK/sysconf/pipewire"
+            WIREPLUMBER_CONFIG_DIR="$E2E_WORK/sysconf/wireplumber")
     fi
     local bus=$XDG_RUNTIME_DIR/bus
     dbus-daemon --session --nofork --nopidfile --nosyslog --address="unix:path=$bus" \
