@@ -206,7 +206,8 @@ fi
 e2e_record_stop
 
 say "the sounds heard"
-E2E_GROUP=sounds
+# Named after the server, so that tests/e2e/known-failing.tsv can name the sounds of one.
+E2E_GROUP=sounds-$E2E_SOUND
 e2e_check_sounds
 
 E2E_GROUP=exit
