@@ -157,6 +157,7 @@ fresh_board
 e2e_wait_since_mark 0.8; expect_board "Restart after the drops in turn"
 e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end restart-after-turns silence
 
+# ---------------------------------------------- the whole game, unless E2E_PLAY=short
 if [ "$E2E_PLAY" == full ]; then
 E2E_GROUP=game
 say "a whole game: 48 right drops"
@@ -202,7 +203,7 @@ e2e_drag "$(pool_x 40)" "$(pool_y 40)" "$(drop_x 40)" "$(drop_y 40)"
 place 40
 e2e_wait_since_mark 0.8; expect_board "a right drop in the new game"
 e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end new-game-right correct
-fi
+fi  # E2E_PLAY == full
 e2e_record_stop
 
 say "the sounds heard"
