@@ -3,7 +3,7 @@
 # already:
 #   install-deps.sh        what building and playing the game need (scripts/play.sh)
 #   install-deps.sh test   that, and what the tests, the static analysis and the package
-#                          checks need (scripts/test.sh)
+#                          checks need (scripts/test.sh), PipeWire among them
 #   install-deps.sh art    that, and what the asset generators need (tools/)
 # As root it runs apt-get itself; otherwise through sudo, and says so; where there is no sudo
 # it prints the one apt-get line to run as root and fails.
@@ -30,6 +30,14 @@ test_packages=(
     dpkg-dev lintian appstream desktop-file-utils man-db
     clang-tidy
 )
+
+# The end-to-end sound checks run under PipeWire with its PulseAudio service as well as under
+# PulseAudio (tests/e2e/lib.sh, E2E_SOUND), so both servers must stay installed. On Debian 12
+# apt installs them side by side (none of these conflicts with pulseaudio); where apt would
+# remove something to install them, they are unpacked into a folder of their own instead,
+# PIPEWIRE_PRIVATE_ROOT, which tests/e2e/lib.sh runs them from.
+pipewire_packages=(pipewire pipewire-bin pipewire-pulse wireplumber)
+PIPEWIRE_PRIVATE_ROOT=${PIPEWIRE_PRIVATE_ROOT:-/var/cache/mapvale/pipewire}
 
 # The asset generators (tools/generate-assets.sh): drawing, synthesising and encoding the
 # sounds, and measuring them as the game's media stack decodes them (tools/art), drawing the
@@ -66,9 +74,54 @@ install_missing() {
     fi
 }
 
+# Installs PipeWire beside PulseAudio when apt can, and otherwise downloads the packages it
+# would install and unpacks them into $PIPEWIRE_PRIVATE_ROOT/root (MAPVALE_PIPEWIRE_UNPACK=1
+# does so in any case: PipeWire's own packages are then unpacked even where installed).
+install_pipewire() {
+    local p missing=() as_root=()
+    for p in "${pipewire_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if [ -z "${MAPVALE_PIPEWIRE_UNPACK:-}" ]; then
+        ((${#missing[@]})) || return 0
+        [ -x "$PIPEWIRE_PRIVATE_ROOT/root/usr/bin/pipewire-pulse" ] && return 0
+    fi
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    local plan
+    if ! plan=$(apt-get install -s --no-install-recommends "${pipewire_packages[@]}" 2>&1); then
+        ${as_root[@]+"${as_root[@]}"} env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        plan=$(apt-get install -s --no-install-recommends "${pipewire_packages[@]}" 2>&1) \
+            || { echo "$plan" >&2; echo "apt cannot install ${pipewire_packages[*]}" >&2; exit 1; }
+    fi
+    if [ -z "${MAPVALE_PIPEWIRE_UNPACK:-}" ] && ! grep -q '^Remv ' <<<"$plan"; then
+        install_missing "${pipewire_packages[@]}"
+        return 0
+    fi
+    # The packages to unpack: those apt would install, and PipeWire's own even where installed.
+    local debs=() name
+    while read -r name; do debs+=("$name"); done < <(
+        { awk '/^Inst /{print $2}' <<<"$plan"
+          apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+              --no-replaces --no-enhances "${pipewire_packages[@]}" 2>/dev/null \
+              | grep -E '^(lib)?(pipewire|spa|wireplumber)[^ ]*$' ; } | sed 's/:.*//' | sort -u)
+    echo "apt would remove packages to install PipeWire ($(awk '/^Remv /{print $2}' <<<"$plan" | tr '\n' ' '))," \
+         "so it is unpacked into $PIPEWIRE_PRIVATE_ROOT: ${debs[*]}"
+    ${as_root[@]+"${as_root[@]}"} rm -rf "$PIPEWIRE_PRIVATE_ROOT"
+    ${as_root[@]+"${as_root[@]}"} mkdir -p "$PIPEWIRE_PRIVATE_ROOT/debs" "$PIPEWIRE_PRIVATE_ROOT/root"
+    ${as_root[@]+"${as_root[@]}"} chmod 777 "$PIPEWIRE_PRIVATE_ROOT/debs"
+    (cd "$PIPEWIRE_PRIVATE_ROOT/debs" && apt-get download -q "${debs[@]}") \
+        || { echo "apt-get download failed" >&2; exit 1; }
+    local deb
+    for deb in "$PIPEWIRE_PRIVATE_ROOT"/debs/*.deb; do
+        ${as_root[@]+"${as_root[@]}"} dpkg-deb -x "$deb" "$PIPEWIRE_PRIVATE_ROOT/root"
+    done
+    [ -x "$PIPEWIRE_PRIVATE_ROOT/root/usr/bin/pipewire-pulse" ] \
+        || { echo "no pipewire-pulse in $PIPEWIRE_PRIVATE_ROOT/root" >&2; exit 1; }
+}
+
 case "${1:-play}" in
     play) install_missing "${play_packages[@]}" ;;
-    test) install_missing "${play_packages[@]}" "${test_packages[@]}" ;;
+    test) install_missing "${play_packages[@]}" "${test_packages[@]}"; install_pipewire ;;
     art) install_missing "${play_packages[@]}" "${art_packages[@]}" ;;
     *) echo "usage: install-deps.sh [play|test|art]" >&2; exit 2 ;;
 esac

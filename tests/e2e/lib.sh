@@ -74,9 +74,15 @@ e2e_cleanup() {
 e2e_require() {
     local t
     for t in Xvfb xauth xdotool xwininfo xwd xclip openbox wmctrl pulseaudio pactl parecord \
-             sox python3 cmake gst-launch-1.0; do
+             sox python3 cmake gst-launch-1.0 paplay; do
         command -v "$t" >/dev/null || die "$t is missing: run scripts/install-deps.sh"
     done
+    if [ "$E2E_SOUND" == pipewire ]; then
+        for t in pipewire wireplumber pipewire-pulse pw-dump dbus-daemon; do
+            env ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"} sh -c 'command -v "$1"' sh "$t" >/dev/null \
+                || die "$t is missing: run scripts/install-deps.sh test"
+        done
+    fi
 }
 
 # A private X server with an authority file, and openbox, so windows get a frame with a
@@ -108,11 +114,48 @@ e2e_start_display() {
     die "openbox did not start: $(cat "$E2E_WORK/openbox$tag.log")"
 }
 
-# A private PulseAudio server whose default sink is a null sink, so what the program plays
-# can be recorded from the sink's monitor. The program finds it through XDG_RUNTIME_DIR.
+# The sound server the program plays to: E2E_SOUND=pulseaudio (the default) or pipewire.
+# Either way it is private to the run, its default sink is a null sink named "e2e" whose
+# monitor can be recorded, and the program finds it through XDG_RUNTIME_DIR.
+E2E_SOUND=${E2E_SOUND:-pulseaudio}
+case $E2E_SOUND in
+    pulseaudio | pipewire) ;;
+    *) echo "E2E ERROR: E2E_SOUND must be pulseaudio or pipewire, not '$E2E_SOUND'" >&2; exit 1 ;;
+esac
+
+# PipeWire as scripts/install-deps.sh unpacked it where apt could not install it beside
+# PulseAudio: a root folder holding usr/bin/pipewire-pulse, used where none is installed.
+if [ -z "${E2E_PIPEWIRE_ROOT:-}" ] && ! command -v pipewire-pulse >/dev/null \
+    && [ -x /var/cache/mapvale/pipewire/root/usr/bin/pipewire-pulse ]; then
+    E2E_PIPEWIRE_ROOT=/var/cache/mapvale/pipewire/root
+fi
+E2E_PIPEWIRE_ROOT=${E2E_PIPEWIRE_ROOT:-}
+E2E_PW_ENV=()  # what the PipeWire programs need to run from E2E_PIPEWIRE_ROOT
+if [ -n "$E2E_PIPEWIRE_ROOT" ]; then
+    E2E_PW_LIB=$E2E_PIPEWIRE_ROOT/usr/lib/$(gcc -print-multiarch)
+    E2E_PW_ENV=(PATH="$E2E_PIPEWIRE_ROOT/usr/bin:$PATH" LD_LIBRARY_PATH="$E2E_PW_LIB"
+        SPA_PLUGIN_DIR="$E2E_PW_LIB/spa-0.2" PIPEWIRE_MODULE_DIR="$E2E_PW_LIB/pipewire-0.3"
+        WIREPLUMBER_MODULE_DIR="$(echo "$E2E_PW_LIB"/wireplumber-0.*)"
+        WIREPLUMBER_DATA_DIR="$E2E_PIPEWIRE_ROOT/usr/share/wireplumber")
+fi
+
+# E2E_SOUND_DEBUG=4 makes either server log in detail (pulse.log, pipewire-pulse.log...).
 e2e_start_sound() {
     export XDG_RUNTIME_DIR=$E2E_WORK/run
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$E2E_WORK/pa-home"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    "e2e_start_$E2E_SOUND"
+    local i
+    for i in $(seq 100); do
+        [ "$(pactl get-default-sink 2>/dev/null)" == e2e ] && break
+        sleep 0.1
+    done
+    [ "$(pactl get-default-sink 2>/dev/null)" == e2e ] \
+        || die "$E2E_SOUND has no default sink e2e: $(pactl info 2>&1 | tail -3)"
+}
+
+# PulseAudio with no module but the socket and the null sink.
+e2e_start_pulseaudio() {
+    mkdir -p "$E2E_WORK/pa-home"
     cat >"$E2E_WORK/pa.pa" <<'EOF'
 load-module module-native-protocol-unix
 load-module module-null-sink sink_name=e2e rate=44100 channels=2
@@ -122,10 +165,87 @@ EOF
     # background of this script instead; without module-suspend-on-idle the sink never
     # sleeps between sounds.
     HOME=$E2E_WORK/pa-home pulseaudio -n -F "$E2E_WORK/pa.pa" --exit-idle-time=-1 \
-        --disallow-exit --use-pid-file=no --log-target=stderr >"$E2E_WORK/pulse.log" 2>&1 &
+        --disallow-exit --use-pid-file=no --log-target=stderr ${E2E_SOUND_DEBUG:+--log-level=$E2E_SOUND_DEBUG} \
+        >"$E2E_WORK/pulse.log" 2>&1 &
     E2E_PIDS+=($!)
     for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl info >/dev/null 2>&1 || die "pulseaudio did not start: $(tail -5 "$E2E_WORK/pulse.log")"
+}
+
+# PipeWire as a desktop runs it: pipewire, the session manager wireplumber and the PulseAudio
+# service pipewire-pulse (whose socket is $XDG_RUNTIME_DIR/pulse/native), on a session bus of
+# their own, with their configuration and state in the run's folder. The null sink is
+# declared in pipewire's configuration; no device is looked for (ALSA, Bluetooth, cameras) and,
+# with no DISPLAY, no X11 bell is loaded, so nothing but the program plays to it.
+# E2E_SOUND_DEBUG (a PIPEWIRE_DEBUG level, e.g. 4, or topic:level, e.g. mod.protocol-pulse:4)
+# makes the three servers log in detail.
+e2e_start_pipewire() {
+    local conf=$E2E_WORK/pw-config
+    mkdir -p "$conf/pipewire/pipewire.conf.d" "$conf/wireplumber/main.lua.d" \
+        "$conf/wireplumber/bluetooth.lua.d" "$conf/wireplumber/wireplumber.conf.d" \
+        "$E2E_WORK/pw-state" "$E2E_WORK/pw-home"
+    cat >"$conf/pipewire/pipewire.conf.d/60-e2e.conf" <<'EOF'
+context.objects = [
+    {   factory = adapter
+        args = {
+            factory.name     = support.null-audio-sink
+            node.name        = e2e
+            node.description = "e2e null sink"
+            media.class      = Audio/Sink
+            audio.position   = [ FL FR ]
+            priority.session = 2000
+            object.linger    = true
+            monitor.channel-volumes = true
+        }
+    }
+]
+EOF
+    # wireplumber 0.4 reads Lua, 0.5 reads the same as pipewire; each ignores the other.
+    printf '%s_monitor.enabled = false\n' alsa v4l2 libcamera >"$conf/wireplumber/main.lua.d/60-e2e.lua"
+    echo 'bluez_monitor.enabled = false' >"$conf/wireplumber/bluetooth.lua.d/60-e2e.lua"
+    cat >"$conf/wireplumber/wireplumber.conf.d/60-e2e.conf" <<'EOF'
+wireplumber.profiles = {
+    main = {
+        monitor.alsa = disabled
+        monitor.alsa-midi = disabled
+        monitor.bluez = disabled
+        monitor.bluez.seat-monitoring = disabled
+        monitor.v4l2 = disabled
+        monitor.libcamera = disabled
+    }
+}
+EOF
+    if [ -n "$E2E_PIPEWIRE_ROOT" ]; then
+        # The unpacked stock configuration with the files above added, each server's in one
+        # folder, as the servers read no other where one is named.
+        local name
+        for name in pipewire wireplumber; do
+            mkdir -p "$E2E_WORK/sysconf/$name"
+            cp -r "$E2E_PIPEWIRE_ROOT/usr/share/$name/." "$conf/$name/." "$E2E_WORK/sysconf/$name/"
+        done
+        E2E_PW_ENV+=(PIPEWIRE_CONFIG_DIR="$E2E_WORK/sysconf/pipewire"
+            WIREPLUMBER_CONFIG_DIR="$E2E_WORK/sysconf/wireplumber")
+    fi
+    local bus=$XDG_RUNTIME_DIR/bus
+    dbus-daemon --session --nofork --nopidfile --nosyslog --address="unix:path=$bus" \
+        >"$E2E_WORK/dbus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 50); do [ -S "$bus" ] && break; sleep 0.1; done
+    [ -S "$bus" ] || die "the session bus did not start: $(tail -5 "$E2E_WORK/dbus.log")"
+    local env=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$E2E_WORK/pw-home" XDG_CONFIG_HOME="$conf"
+        XDG_STATE_HOME="$E2E_WORK/pw-state" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"}
+        ${E2E_SOUND_DEBUG:+PIPEWIRE_DEBUG=$E2E_SOUND_DEBUG WIREPLUMBER_DEBUG=$E2E_SOUND_DEBUG})
+    "${env[@]}" pipewire >"$E2E_WORK/pipewire.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.1; done
+    [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || die "pipewire did not start: $(tail -5 "$E2E_WORK/pipewire.log")"
+    "${env[@]}" wireplumber >"$E2E_WORK/wireplumber.log" 2>&1 &
+    E2E_PIDS+=($!)
+    "${env[@]}" pipewire-pulse >"$E2E_WORK/pipewire-pulse.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    pactl info >/dev/null 2>&1 || die "pipewire-pulse did not start: $(tail -5 "$E2E_WORK/pipewire-pulse.log")"
 }
 
 # Lays the program out as installed and gives its folder: the executable beside links to its
@@ -379,7 +499,36 @@ e2e_record_start() {
     E2E_REC_T0=$((now - (size - 44) * 1000 / (2 * 22050)))
     : >"$E2E_WORK/marks.txt"
     : >"$E2E_WORK/expected-sounds.txt"
+    e2e_trace_start
     sleep 0.2
+}
+
+# E2E_SOUND_TRACE=1: while the recording runs, notes every change of the server's playback
+# streams in $E2E_WORK/streams.log, in milliseconds of the recording: each sink input (corked
+# or not, its client's application.name, application.id and media.role) and the null sink's
+# state as pactl tells them, and under PipeWire each stream node's state as pw-dump tells it.
+# The marks of the actions are noted there too. The log is copied into $BUILD_DIR/e2e-logs.
+e2e_trace_start() {
+    [ -n "${E2E_SOUND_TRACE:-}" ] || return 0
+    local tracer=$E2E_HERE/streams.py
+    env ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"} python3 "$tracer" "$E2E_SOUND" "$E2E_REC_T0" \
+        >>"$E2E_WORK/streams.log" 2>&1 &
+    E2E_PIDS+=($!)
+}
+e2e_trace_note() {
+    [ -n "${E2E_SOUND_TRACE:-}" ] || return 0
+    echo "$(($(date +%s%3N) - E2E_REC_T0)) ---- $*" >>"$E2E_WORK/streams.log"
+}
+e2e_trace_keep() {
+    [ -n "${E2E_SOUND_TRACE:-}" ] || return 0
+    local out=$BUILD_DIR/e2e-logs/$(basename "$0" .sh)-$E2E_SOUND f
+    rm -rf "$out"; mkdir -p "$out"
+    for f in streams.log marks.txt heard.txt pulse.log pipewire.log wireplumber.log pipewire-pulse.log; do
+        [ -f "$E2E_WORK/$f" ] && cp "$E2E_WORK/$f" "$out/"
+    done
+    [ -f "$E2E_WORK/rec.wav" ] && cp "$E2E_WORK/rec.wav" "$out/"
+    find "$E2E_WORK" -name program.log | while read -r f; do cp "$f" "$out/$(basename "$(dirname "$f")")-program.log"; done
+    say "sound logs kept in $out"
 }
 
 e2e_record_stop() {
@@ -391,12 +540,13 @@ e2e_record_stop() {
 # e2e_mark_begin: the moment an action starts; e2e_mark_end LABEL EXPECTED: the stretch since
 # then must sound like EXPECTED (correct, wrong, complete or silence). Both ends are taken a
 # tenth of a second early: the recording reaches the file a little after it is heard.
-e2e_mark_begin() { E2E_MARK=$(($(date +%s%3N) - E2E_REC_T0)); }
+e2e_mark_begin() { E2E_MARK=$(($(date +%s%3N) - E2E_REC_T0)); e2e_trace_note begin; }
 e2e_mark_end() {
     local end=$(($(date +%s%3N) - E2E_REC_T0))
     awk -v a="$E2E_MARK" -v b="$end" -v l="$1" 'BEGIN{printf "%.3f %.3f %s\n", (a - 100) / 1000, (b - 100) / 1000, l}' \
         >>"$E2E_WORK/marks.txt"
     echo "$1	$2" >>"$E2E_WORK/expected-sounds.txt"
+    e2e_trace_note "end $1 (expected: $2)"
 }
 
 # Compares what was heard in each marked stretch with what was expected.
@@ -411,6 +561,7 @@ e2e_check_sounds() {
             fail "sound after $label: expected $expected, heard $heard ${rest:+($rest)}"
         fi
     done <"$E2E_WORK/heard.txt"
+    e2e_trace_keep
 }
 
 # Sleeps until SECONDS have passed since the last e2e_mark_begin.
