@@ -12,11 +12,11 @@
 # the sound server and the recording hear sounds that follow each other closely.
 #
 # E2E_SOUND (pulseaudio or pipewire) chooses the sound server, see lib.sh. E2E_PLAY=short
-# leaves out the whole game (the 48 right drops and the SUCCESS box), which takes minutes;
-# it is the default under PipeWire, E2E_PLAY=full the default under PulseAudio. Every drop
-# made is checked for its sound either way.
+# leaves out the whole game (the 48 right drops and the SUCCESS box), which takes minutes,
+# for a quick look; E2E_PLAY=full, the default, plays it under either server. Every drop made
+# is checked for its sound either way.
 source "$(dirname "$0")/lib.sh"
-E2E_PLAY=${E2E_PLAY:-$([ "$E2E_SOUND" == pulseaudio ] && echo full || echo short)}
+E2E_PLAY=${E2E_PLAY:-full}
 case $E2E_PLAY in full | short) ;; *) die "E2E_PLAY must be full or short, not '$E2E_PLAY'" ;; esac
 e2e_setup
 e2e_sound_refs
