@@ -159,6 +159,7 @@ e2e_start_pulseaudio() {
     cat >"$E2E_WORK/pa.pa" <<'EOF'
 load-module module-native-protocol-unix
 load-module module-null-sink sink_name=e2e rate=44100 channels=2
+load-module module-stream-restore restore_device=false
 set-default-sink e2e
 EOF
     # As root the daemon refuses to fork (-D) outside system mode, so it runs in the
@@ -580,4 +581,20 @@ e2e_written() {
     find "$@" -type f ! -name program.log ! -path '*/config/Brackwin.conf' \
         ! -path '*/config/pulse/cookie' ! -path '*/cache/gstreamer-1.0/registry.*.bin*' \
         ! -path '*/cache/fontconfig/*' | sed "s|$E2E_WORK/||"
+}
+
+# The program's stream as the volume mixer shows it: "name|id|icon|role|stream|volume" (the
+# volume in percent of the first channel), or nothing while it has none.
+e2e_game_stream() {
+    pactl -f json list sink-inputs 2>/dev/null | python3 -c '
+import json, sys
+for s in json.load(sys.stdin):
+    p = s.get("properties", {})
+    if p.get("application.process.id") == sys.argv[1]:
+        v = next(iter(s.get("volume", {}).values()), {}).get("value_percent", "?").strip()
+        print("|".join([p.get("application.name", ""), p.get("application.id", ""),
+                        p.get("application.icon_name", ""), p.get("media.role", ""),
+                        p.get("media.name", ""), v]))
+        break
+' "$E2E_APP_PID"
 }

@@ -211,6 +211,16 @@ say "the sounds heard"
 E2E_GROUP=sounds-$E2E_SOUND
 e2e_check_sounds
 
+E2E_GROUP=mixer
+say "the volume mixer names the game's stream, and keeps a volume set there for the next start"
+stream=$(e2e_game_stream)
+check "the game's stream in the mixer" "Mapvale|org.brackwin.mapvale|org.brackwin.mapvale|game|Game sounds|100%" "$stream"
+index=$(pactl -f json list sink-inputs | python3 -c '
+import json, sys
+print(next((str(s["index"]) for s in json.load(sys.stdin)
+            if s["properties"].get("application.process.id") == sys.argv[1]), ""))' "$E2E_APP_PID")
+[ -n "$index" ] && pactl set-sink-input-volume "$index" 40%
+
 E2E_GROUP=exit
 say "Exit ends the program at once"
 read -r ex ey <<<"$(button_xy cmdExit)"
@@ -233,6 +243,9 @@ e2e_wait_main 20
 e2e_drag "$(pool_x 9)" "$(pool_y 9)" "$(drop_x 9)" "$(drop_y 9)"
 fresh_board; place 9
 sleep 0.5; expect_board "Congo placed in the second run"
+E2E_GROUP=mixer
+check "the volume set in the mixer in the first run" 40% "$(e2e_game_stream | cut -d'|' -f6)"
+E2E_GROUP=exit
 # openbox draws the close box at the right end of the title bar, 11 pixels above the client
 # area and 10 in from its right edge.
 xdotool mousemove "$((E2E_OX + 999 - 10))" "$((E2E_OY - 11))" click 1
