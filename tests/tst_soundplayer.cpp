@@ -224,6 +224,9 @@ void TestSoundPlayer::bank_playsEachSoundOnceReady_data()
         << QStringList{"file:correct:1", "file:complete:1", "file:wrong:1", "prepare", "play:wrong", "ok", "ok", "ok",
                        "play:complete"}
         << QStringList{"wrong-1", "complete-1"} << QStringList{"correct-1", "wrong-1", "complete-1"};
+    QTest::newRow("asked for while decoded in advance: that decode is waited for, not repeated")
+        << QStringList{"file:correct:1", "prepare", "play:correct", "ok"} << QStringList{"correct-1"}
+        << QStringList{"correct-1"};
     QTest::newRow("made ready in advance, nothing plays until asked for")
         << QStringList{"file:correct:1", "prepare", "ok", "prepare"} << QStringList{} << QStringList{"correct-1"};
     QTest::newRow("the latest request wins over one still being decoded")

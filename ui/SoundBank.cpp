@@ -88,21 +88,17 @@ SoundBank::Kept &SoundBank::keptFor(Sound sound, const QByteArray &file)
     return kept;
 }
 
-// Queues these bytes for the decoder, unless they are queued already; the sound asked for
-// goes first, ahead of those made ready in advance. The decode under way is never disturbed.
+// Queues these bytes for the decoder in place of any bytes of that sound still waiting; the
+// sound asked for goes first, ahead of those made ready in advance. The decode under way is
+// never disturbed, nor started again for the same bytes.
 void SoundBank::queue(Sound sound, const QByteArray &file, bool first)
 {
     const auto waiting = m_jobs.begin() + (m_decoding ? 1 : 0);
     if (m_decoding && m_jobs.front().sound == sound && m_jobs.front().file == file)
         return;
     const auto queued = std::find_if(waiting, m_jobs.end(), [&](const Job &job) { return job.sound == sound; });
-    if (queued != m_jobs.end()) {
-        if (!first) {
-            queued->file = file;
-            return;
-        }
+    if (queued != m_jobs.end())
         m_jobs.erase(queued);
-    }
     m_jobs.insert(first ? m_jobs.begin() + (m_decoding ? 1 : 0) : m_jobs.end(), Job{sound, file});
     decodeNext();
 }
