@@ -591,7 +591,9 @@ e2e_written() {
 # Prints how long after the window was found the button came up, in E2E_EARLY_MS. Sets
 # E2E_MAIN_WID and the client area's origin E2E_OX E2E_OY. Fails when no window shows.
 e2e_early_drop() {
-    local k=$1 w found x1 y1 x2 y2 deadline
+    local k=$1 w found x1 y1 x2 y2 deadline px py dx dy
+    # The points are looked up before the window shows, so that only the drag follows it.
+    px=$(pool_x "$k") py=$(pool_y "$k") dx=$(drop_x "$k") dy=$(drop_y "$k")
     deadline=$(($(date +%s%3N) + 30000))
     until w=$(e2e_main_window); do
         e2e_alive || return 1
@@ -601,13 +603,12 @@ e2e_early_drop() {
     found=$(date +%s%3N)
     E2E_MAIN_WID=$w
     read -r E2E_OX E2E_OY <<<"$(e2e_origin "$w")"
-    x1=$((E2E_OX + $(pool_x "$k"))) y1=$((E2E_OY + $(pool_y "$k")))
-    x2=$((E2E_OX + $(drop_x "$k"))) y2=$((E2E_OY + $(drop_y "$k")))
-    xdotool mousemove "$x1" "$y1" sleep 0.03 mousedown 1 sleep 0.03 \
-        mousemove "$(((x1 * 3 + x2) / 4))" "$(((y1 * 3 + y2) / 4))" sleep 0.02 \
-        mousemove "$(((x1 + x2) / 2))" "$(((y1 + y2) / 2))" sleep 0.02 \
-        mousemove "$(((x1 + x2 * 3) / 4))" "$(((y1 + y2 * 3) / 4))" sleep 0.02 \
-        mousemove "$x2" "$y2" sleep 0.03 mouseup 1
+    x1=$((E2E_OX + px)) y1=$((E2E_OY + py)) x2=$((E2E_OX + dx)) y2=$((E2E_OY + dy))
+    xdotool mousemove "$x1" "$y1" sleep 0.02 mousedown 1 sleep 0.02 \
+        mousemove "$(((x1 * 3 + x2) / 4))" "$(((y1 * 3 + y2) / 4))" sleep 0.01 \
+        mousemove "$(((x1 + x2) / 2))" "$(((y1 + y2) / 2))" sleep 0.01 \
+        mousemove "$(((x1 + x2 * 3) / 4))" "$(((y1 + y2 * 3) / 4))" sleep 0.01 \
+        mousemove "$x2" "$y2" sleep 0.02 mouseup 1
     e2e_mark_begin
     E2E_EARLY_MS=$(($(date +%s%3N) - found))
     say "the main window found, $(country_name "$k") dropped on its country: released $E2E_EARLY_MS ms later"
