@@ -482,8 +482,12 @@ e2e_sound_refs() {
 }
 
 # Records the null sink's monitor from now on; marks are kept relative to this start.
+# E2E_REC_ENV (array) gives the recorder the environment that reaches another sound server
+# than the run's own (XDG_RUNTIME_DIR, PULSE_SERVER).
 e2e_record_start() {
-    parecord --device=e2e.monitor --rate=22050 --channels=1 --format=s16le --file-format=wav \
+    # The recording before this one would be taken for the new one until parecord opens it.
+    rm -f "$E2E_WORK/rec.wav"
+    env ${E2E_REC_ENV[@]+"${E2E_REC_ENV[@]}"} parecord --device=e2e.monitor --rate=22050 --channels=1 --format=s16le --file-format=wav \
         --latency-msec=20 "$E2E_WORK/rec.wav" >"$E2E_WORK/parecord.log" 2>&1 &
     E2E_REC_PID=$!
     E2E_PIDS+=("$E2E_REC_PID")
@@ -597,4 +601,32 @@ for s in json.load(sys.stdin):
                         p.get("media.name", ""), v]))
         break
 ' "$E2E_APP_PID"
+}
+
+# e2e_early_drop K: drags name K onto its country as soon as the main window shows, in one
+# xdotool command of a few moves, and begins a mark at the release (the recording must run).
+# Prints how long after the window was found the button came up, in E2E_EARLY_MS. Sets
+# E2E_MAIN_WID and the client area's origin E2E_OX E2E_OY. Fails when no window shows.
+e2e_early_drop() {
+    local k=$1 w found x1 y1 x2 y2 deadline px py dx dy
+    # The points are looked up before the window shows, so that only the drag follows it.
+    px=$(pool_x "$k") py=$(pool_y "$k") dx=$(drop_x "$k") dy=$(drop_y "$k")
+    deadline=$(($(date +%s%3N) + 30000))
+    until w=$(e2e_main_window); do
+        e2e_alive || return 1
+        (($(date +%s%3N) < deadline)) || return 1
+        sleep 0.01
+    done
+    found=$(date +%s%3N)
+    E2E_MAIN_WID=$w
+    read -r E2E_OX E2E_OY <<<"$(e2e_origin "$w")"
+    x1=$((E2E_OX + px)) y1=$((E2E_OY + py)) x2=$((E2E_OX + dx)) y2=$((E2E_OY + dy))
+    xdotool mousemove "$x1" "$y1" sleep 0.02 mousedown 1 sleep 0.02 \
+        mousemove "$(((x1 * 3 + x2) / 4))" "$(((y1 * 3 + y2) / 4))" sleep 0.01 \
+        mousemove "$(((x1 + x2) / 2))" "$(((y1 + y2) / 2))" sleep 0.01 \
+        mousemove "$(((x1 + x2 * 3) / 4))" "$(((y1 + y2 * 3) / 4))" sleep 0.01 \
+        mousemove "$x2" "$y2" sleep 0.02 mouseup 1
+    e2e_mark_begin
+    E2E_EARLY_MS=$(($(date +%s%3N) - found))
+    say "the main window found, $(country_name "$k") dropped on its country: released $E2E_EARLY_MS ms later"
 }

@@ -3,7 +3,8 @@
 #   drops that change nothing (a click on a name, a name dropped on another name, on the sea
 #   and on a stretch of map no country takes), wrong drops, some right drops and Restart in
 #   the middle of a game, then a whole game of 48 right drops ending in the "SUCCESS" box,
-#   whose OK gives a fresh board; then Exit, and in a second run the window's close box.
+#   whose OK gives a fresh board; then Exit, and in a second run a right drop released as soon
+#   as the window shows (heard as the correct sound), then the window's close box.
 # After every action the screen must show the board the rules give (which names are in the
 # pool, which answer slots and leader lines are shown), and the sound server must have
 # played the right sound: the correct one after a right drop, the wrong one after a wrong
@@ -234,15 +235,26 @@ if [ "$gone" == yes ]; then
 fi
 
 # ------------------------------------------------------------------ second run: close box
-say "second run: a right drop, then the window's close box"
+say "second run: a right drop as soon as the window shows, then the window's close box"
 run2=$E2E_WORK/run2
 e2e_write_setting "$run2/config" 1
 E2E_APP_HOME=$run2
+E2E_GROUP=early-drop
+# The sound asked for just after start-up must not be lost while the player gets ready.
+e2e_record_start
 e2e_launch "$E2E_LAUNCHER" "$run2"
+if e2e_early_drop 9; then
+    e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end "right-drop-${E2E_EARLY_MS}ms-after-the-window" correct
+    e2e_record_stop
+    e2e_check_sounds
+else
+    e2e_record_stop
+    fail "no main window for the early drop"
+fi
+E2E_GROUP=exit
 e2e_wait_main 20
-e2e_drag "$(pool_x 9)" "$(pool_y 9)" "$(drop_x 9)" "$(drop_y 9)"
 fresh_board; place 9
-sleep 0.5; expect_board "Congo placed in the second run"
+expect_board "Congo placed in the second run"
 E2E_GROUP=mixer
 check "the volume set in the mixer in the first run" 40% "$(e2e_game_stream | cut -d'|' -f6)"
 E2E_GROUP=exit
