@@ -495,8 +495,7 @@ extra_sigterm() {
     running_checks
     kill -TERM "$E2E_APP_PID"
     if ends_within 3; then
-        pass "$ID: SIGTERM ended it after $ENDED_MS ms, status $ENDED_STATUS"
-        ((ENDED_STATUS != 139 && ENDED_STATUS != 134)) || fail "$ID: it crashed on SIGTERM (status $ENDED_STATUS)"
+        check "$ID: SIGTERM ends it as its close box does (after $ENDED_MS ms), status" 0 "$ENDED_STATUS"
     fi
 }
 
