@@ -65,7 +65,9 @@ void TestSoundDecoder::decodesOrEndsWithAnError()
     QVERIFY2(decoder.waitForFinished(20000), "the decoder never ended");
     QCOMPARE(decoder.exitStatus(), QProcess::NormalExit);
     QCOMPARE(decoder.exitCode(), status);
-    QVERIFY(decoder.readAllStandardOutput() == samples);
+    const QByteArray written = decoder.readAllStandardOutput();
+    QCOMPARE(written.size(), samples.size());
+    QVERIFY(written == samples);
 }
 
 QTEST_GUILESS_MAIN(TestSoundDecoder)

@@ -13,12 +13,12 @@
 #include <cstdio>
 
 namespace {
-// The decoder's own bounds, whichever media back end it runs on: some give no error for bytes
-// they cannot read and wait for more forever (Qt's FFmpeg back end does on junk). A decoder
-// that has written nothing for a second has finished, whatever its back end says; and none
-// runs longer than five seconds, several times what the longest sound kept takes.
-constexpr std::chrono::milliseconds kMaxQuiet{1000};
-constexpr std::chrono::milliseconds kMaxRun{5000};
+// The decoder's own bounds, whichever media back end it runs on, should one never say that it
+// finished or failed: a decoder that has written nothing for two seconds is done, and none
+// runs longer than ten, several times what the longest sound kept takes to decode and still
+// short of the sound player's deadline.
+constexpr std::chrono::milliseconds kMaxQuiet{2000};
+constexpr std::chrono::milliseconds kMaxRun{10000};
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -28,8 +28,16 @@ int main(int argc, char *argv[])
     QFile out;
     if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
         return 1;
+    // A pipe gives its bytes in pieces as the writer sends them: read on to its end.
+    QByteArray bytes;
+    while (bytes.size() < sounddecoder::kMaxFileBytes) {
+        const QByteArray piece = in.read(sounddecoder::kMaxFileBytes - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     QBuffer file;
-    file.setData(in.read(sounddecoder::kMaxFileBytes));
+    file.setData(bytes);
     file.open(QIODevice::ReadOnly);
 
     QAudioDecoder decoder;
@@ -53,7 +61,9 @@ int main(int argc, char *argv[])
     QObject::connect(&decoder, &QAudioDecoder::finished, &app, &QCoreApplication::quit);
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &app,
                      &QCoreApplication::quit);
-    decoder.start();
+    // Started from the event loop: Qt's FFmpeg back end reports bytes it cannot open from
+    // within start() itself, and a quit asked for before the loop runs would be lost.
+    QTimer::singleShot(0, &decoder, &QAudioDecoder::start);
     quiet.start(kMaxQuiet);
     app.exec();
     out.flush();
