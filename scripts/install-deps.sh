@@ -57,7 +57,7 @@ media_packages() {
 # build's compile commands with python3).
 test_packages=(
     xvfb xauth xdotool x11-utils x11-apps xclip openbox wmctrl imagemagick
-    pulseaudio pulseaudio-utils sox python3 gstreamer1.0-tools
+    pulseaudio pulseaudio-utils sox python3
     dpkg-dev lintian appstream desktop-file-utils man-db
     clang-tidy
 )
