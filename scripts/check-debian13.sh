@@ -32,17 +32,24 @@ bash scripts/install-deps.sh debian13
 started=$(date +%s)
 say() { printf '== %s (%d s)\n' "$*" $(($(date +%s) - started)); }
 
+# One run at a time uses the system (CI and a developer may share the machine).
+mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+flock 9
+
 if [ ! -e "$root/.mapvale-made" ]; then
+    if [ -e "$root" ]; then
+        echo "$root is there but was not made by check-debian13.sh: remove it, or name another folder in MAPVALE_DEBIAN13_ROOT" >&2
+        exit 1
+    fi
     say "making a minimal Debian 13 system in $root"
     rm -rf "$root.new"
-    mkdir -p "$(dirname "$root")"
     debootstrap --variant=minbase trixie "$root.new" "$mirror" >"$root.log" 2>&1 \
         || { tail -20 "$root.log" >&2; echo "debootstrap failed: see $root.log" >&2; exit 1; }
     # Services that packages install are not started inside it.
     printf '#!/bin/sh\nexit 101\n' >"$root.new/usr/sbin/policy-rc.d"
     chmod 755 "$root.new/usr/sbin/policy-rc.d"
     touch "$root.new/.mapvale-made"
-    rm -rf "$root"
     mv "$root.new" "$root"
 fi
 
@@ -59,6 +66,8 @@ mount_in() {  # mount_in TARGET MOUNT-ARGUMENTS...
     local target=$root$1
     shift
     mkdir -p "$target"
+    # left mounted by a run that was killed outright
+    while mountpoint -q "$target"; do umount -l "$target"; done
     mount "$@" "$target"
     mounted+=("$target")
 }
