@@ -1,5 +1,5 @@
+#include <QDataStream>
 #include <QProcess>
-#include <QtEndian>
 #include <QtTest>
 
 // The sound decoder program, run as the sound player runs it: a file's bytes on its standard
@@ -13,30 +13,22 @@ private slots:
 
 // A WAV file of 16-bit stereo samples at 44,100 a second, the format the decoder writes, so
 // that its samples come out as they went in: frame i holds i and -i.
-static QByteArray wavFile(int frames)
+static QByteArray wavFile(quint32 frames)
 {
-    QByteArray samples;
-    for (int i = 0; i < frames; ++i) {
-        for (const qint16 sample : {qint16(i), qint16(-i)}) {
-            char bytes[2];
-            qToLittleEndian(sample, bytes);
-            samples.append(bytes, 2);
-        }
-    }
-    QByteArray header(44, '\0');
-    const auto put32 = [&](int at, quint32 value) { qToLittleEndian(value, header.data() + at); };
-    const auto put16 = [&](int at, quint16 value) { qToLittleEndian(value, header.data() + at); };
-    header.replace(0, 4, "RIFF").replace(8, 8, "WAVEfmt ").replace(36, 4, "data");
-    put32(4, quint32(36 + samples.size()));
-    put32(16, 16);      // the size of the format block
-    put16(20, 1);       // integer samples
-    put16(22, 2);       // channels
-    put32(24, 44100);   // frames a second
-    put32(28, 44100 * 4);
-    put16(32, 4);       // bytes a frame
-    put16(34, 16);      // bits a sample
-    put32(40, quint32(samples.size()));
-    return header + samples;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + frames * 4);
+    out.writeRawData("WAVEfmt ", 8);
+    // integer samples, 2 channels, 44,100 frames a second, 4 bytes a frame, 16 bits a sample
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4)
+        << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(frames * 4);
+    for (quint32 i = 0; i < frames; ++i)
+        out << qint16(i) << qint16(-qint16(i));
+    return wav;
 }
 
 // A sound comes out whole, with status 0; bytes that are no sound end the decoder with status
