@@ -305,6 +305,7 @@ void TestSoundPlayer::decoderProcess_tellsHowTheDecoderEnded_data()
     QTest::addColumn<QByteArray>("pcm");
     QTest::newRow("samples and status 0") << QByteArray("printf abcd") << DecodeEnd::Decoded << QByteArray("abcd");
     QTest::newRow("status 1: no sound in the file") << QByteArray("exit 1") << DecodeEnd::NoSound << QByteArray();
+    QTest::newRow("status 2: no answer in time") << QByteArray("exit 2") << DecodeEnd::Failed << QByteArray();
     QTest::newRow("crashed") << QByteArray("kill -SEGV $$") << DecodeEnd::Failed << QByteArray();
     QTest::newRow("killed") << QByteArray("kill -KILL $$") << DecodeEnd::Failed << QByteArray();
     QTest::newRow("no decoder program") << QByteArray() << DecodeEnd::Failed << QByteArray();

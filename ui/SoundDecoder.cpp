@@ -66,7 +66,7 @@ void DecoderProcess::decode(const QByteArray &file, Done done)
         if (how != QProcess::NormalExit || m_pcm.size() > soundsamples::kMaxPcmBytes)
             end(DecodeEnd::Failed);
         else
-            end(status == 0 ? DecodeEnd::Decoded : DecodeEnd::NoSound);
+            end(status == 0 ? DecodeEnd::Decoded : status == 1 ? DecodeEnd::NoSound : DecodeEnd::Failed);
     });
     connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {

@@ -17,7 +17,8 @@ class QProcess;
 //
 // It reads the file's bytes from its standard input (the player opens and bounds the file),
 // writes the samples (soundsamples) to its standard output and ends with status 0 once it has
-// decoded something, 1 when the bytes are no sound it can decode. Given --stamped, it writes
+// decoded something, 1 when the bytes are no sound it can decode, 2 when the media back end
+// gave no answer within the decoder's own time bounds. Given --stamped, it writes
 // a stamped samples file instead: that is how the build makes the shipped samples.
 namespace sounddecoder {
 

@@ -74,7 +74,7 @@ e2e_cleanup() {
 e2e_require() {
     local t
     for t in Xvfb xauth xdotool xwininfo xwd xclip openbox wmctrl pulseaudio pactl parecord \
-             sox python3 cmake gst-launch-1.0 paplay; do
+             sox python3 cmake paplay; do
         command -v "$t" >/dev/null || die "$t is missing: run scripts/install-deps.sh"
     done
     if [ "$E2E_SOUND" == pipewire ]; then
@@ -470,9 +470,10 @@ e2e_sound_refs() {
     for n in correct complete wrong; do
         f=$E2E_APPDIR/sounds/$n.wma
         [ -f "$f" ] || die "no sound file $f"
-        gst-launch-1.0 -q filesrc location="$f" ! decodebin ! audioconvert ! audioresample \
-            ! audio/x-raw,format=S16LE,channels=1,rate=22050 ! wavenc \
-            ! filesink location="$E2E_WORK/ref-$n.wav" >/dev/null 2>&1 || die "cannot decode $f"
+        # decoded as the game decodes it, by its own decoder on the system's media back end
+        "$E2E_APPDIR/mapvale-sound-decoder" <"$f" >"$E2E_WORK/ref-$n.raw" || die "cannot decode $f"
+        sox -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_WORK/ref-$n.raw" \
+            -r 22050 -c 1 "$E2E_WORK/ref-$n.wav" || die "cannot convert the samples of $f"
         echo "$n $($PROBE reference "$E2E_WORK/ref-$n.wav")" >>"$E2E_WORK/refs.txt"
     done
     say "the shipped sounds (name, seconds, zero crossings a second):"
