@@ -119,7 +119,7 @@ Sound soundNamed(const QString &name)
 // A script standing in for the decoder program, in dir.
 QString decoderScript(const QTemporaryDir &dir, const QByteArray &body)
 {
-    const QString path = dir.filePath(QStringLiteral("decoder.sh"));
+    QString path = dir.filePath(QStringLiteral("decoder.sh"));
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\ncat >/dev/null\n" + body + '\n') < 0)
         return {};
