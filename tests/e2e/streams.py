@@ -30,7 +30,7 @@ def sink_inputs():
         elif line.startswith("Corked:"):
             cur["corked"] = line.split(":", 1)[1].strip()
         elif line.startswith("Sample Specification:"):
-            cur["spec"] = line.split(":", 1)[1].strip()
+            cur["format"] = line.split(":", 1)[1].strip()
         elif " = " in line:
             key, value = line.split(" = ", 1)
             if key in ("application.name", "application.id", "media.role", "media.name",
