@@ -29,7 +29,7 @@ def sink_inputs():
             continue
         elif line.startswith("Corked:"):
             cur["corked"] = line.split(":", 1)[1].strip()
-        elif line.startswith("Sample Specification:"):
+        elif line.startswith("Sample S") and ":" in line:  # the stream's sample format
             cur["format"] = line.split(":", 1)[1].strip()
         elif " = " in line:
             key, value = line.split(" = ", 1)
