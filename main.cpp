@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
+#include "app/TerminationSignals.h"
 #include "ui/GameWindow.h"
 #include "ui/SoundPlayer.h"
 
@@ -15,13 +16,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString appFolder = QCoreApplication::applicationDirPath();
     loadBundledFonts(appFolder);
+    endOnTerminationSignals();
 
     int status = 0;
     {
         GameWindow game(appFolder);
         game.runStartUp();  // while the window is still hidden
-        game.form().show();
-        status = app.exec();
+        if (!terminationRequested()) {
+            game.form().show();
+            status = app.exec();
+        }
     }
     // A sound back end that never answers keeps its thread; the program ends without it.
     if (GameSoundPlayer::threadLeftBehind()) {

@@ -59,7 +59,10 @@ void forEachLine(const QByteArray &file, Visit &&visit)
         line.next = end;
         if (end < bytes.size())
             line.next = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
-        const QByteArrayView text = beforeComment(bytes.sliced(pos, end - pos).trimmed());
+        // A UTF-8 byte-order mark, as some editors write it, is no part of the first line's
+        // text; it stays in the file, as every other byte does.
+        const qsizetype from = pos == 0 && bytes.startsWith("\xEF\xBB\xBF") ? 3 : pos;
+        const QByteArrayView text = beforeComment(bytes.sliced(from, end - from).trimmed());
         if (text.startsWith('[')) {
             const qsizetype close = text.indexOf(']');
             line.kind = Line::Section;
@@ -305,6 +308,7 @@ void UserSettingsFile::store(const QString &key, const std::optional<QString> &t
     case localfile::Status::Opened: break;
     case localfile::Status::NotOrdinary: throw Failure(failure::kPathFileAccessError);
     case localfile::Status::Unreadable: throw Failure(failure::kPermissionDenied);
+    case localfile::Status::ReadFailed: throw Failure(failure::kDeviceIOError);  // never written over
     }
     // What the store could not read whole it does not write over.
     if (file.truncated)

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Measures what hostile files cost: item lists of hundreds of megabytes, a single enormous
-# line, many lines, binary garbage; and splash pictures whose header announces a gigantic
-# size. Prints, per file, the program's own account and the wall time and peak memory that
+# line, many lines, binary garbage; splash pictures whose header announces a gigantic size;
+# sounds that are no sound. Prints, per file, the program's own account and the wall time and peak memory that
 # /usr/bin/time reports. Needs a build (bash scripts/build.sh) and about 600 MB in $TMPDIR.
 #
 #   bash bench/bounds.sh
 set -eu  # no pipefail: the generators below end their producers with head
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake --build "$build" --target bench_itemlist_load bench_picture_load >/dev/null
+cmake --build "$build" --target bench_itemlist_load bench_picture_load mapvale-sound-decoder >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -84,3 +84,18 @@ echo "Splash folder                      wall       peak RSS    finding the pict
 mkdir -p "$work/app/Splash"
 (cd "$work/app/Splash" && seq -f 'p%06.0f.png' 100000 | xargs touch)
 measure "100,000 files in Splash" "$build/bench/bench_picture_load" folder "$work/app"
+
+echo
+echo "Sound decoder                      wall       peak RSS    bytes written, status"
+decode() { "$build/mapvale-sound-decoder" <"$1" | wc -c | tr -d '\n'; echo ", status ${PIPESTATUS[0]}"; }
+export -f decode
+export build
+for f in assets/sounds/*.wma; do
+    measure "$(basename "$f")" bash -c 'decode "$0"' "$f"
+done
+head -c 3000 /dev/urandom > "$work/f"
+measure "3,000 random bytes" bash -c 'decode "$0"' "$work/f"
+yes "not a sound" | head -c 3000 > "$work/f"
+measure "3,000 bytes of text" bash -c 'decode "$0"' "$work/f"
+: > "$work/f"
+measure "no bytes" bash -c 'decode "$0"' "$work/f"

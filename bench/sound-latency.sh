@@ -5,7 +5,14 @@
 #           open and a click ready in memory, written the moment it is asked for;
 #   player  bench_soundlatency: the game's sound player with the shipped sounds, made ready
 #           first (as the window does when the first name is dragged), playing what a game
-#           plays: a run of right drops, some wrong ones, the complete sound, then more.
+#           plays: a run of right drops, some wrong ones, the complete sound, then more;
+#   game    the installed game started fresh under a private X server (its own home, the
+#           splash off), a name dragged onto its country 0.3 s after the main window's first
+#           paint: the delay from the mouse release. Once with the shipped sounds (played from
+#           the samples the build made) and once with sounds/correct.wma replaced by a copy of
+#           complete.wma, which the game must decode first (with a fresh home, the decoder's
+#           first run also builds the media back end's plugin registry), and once more with
+#           the replaced sound in the home of that start, where the registry is built.
 # Each request is dated on the wall clock; the recording is dated from when its chunks of
 # samples arrive, which is within a millisecond of when the server played them. The delay is from the request
 # to the first audible sample (above -40 dBFS, after 10 ms of quiet). A sound asked for while
@@ -21,11 +28,14 @@ ROUNDS=${2:-2}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 BENCH=$BUILD_DIR/bench/bench_soundlatency
 FLOOR=$BUILD_DIR/bench/bench_soundfloor
-[ -x "$BENCH" ] && [ -x "$FLOOR" ] \
-    || die "build them first: cmake --build $BUILD_DIR --target bench_soundlatency bench_soundfloor"
+[ -x "$BENCH" ] && [ -x "$FLOOR" ] && [ -x "$E2E_POINTS_BIN" ] \
+    || die "build them first: cmake --build $BUILD_DIR --target bench_soundlatency bench_soundfloor e2e_points mapvale mapvale-sound-decoder"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mapvale-sound.XXXXXX")
 trap e2e_cleanup EXIT
 e2e_start_sound
+e2e_start_display
+e2e_install
+e2e_desktop_opener
 
 # The recorder: the monitor's raw samples, and when each chunk of them arrived.
 parec --device=e2e.monitor --raw --rate=44100 --channels=1 --format=s16le --latency-msec=5 \
@@ -51,14 +61,59 @@ sleep 0.5
 QT_QPA_PLATFORM=offscreen HOME=$E2E_WORK/pa-home "$BENCH" "$BUILD_DIR" "$names" "$GAP" ${3:-} \
     >"$E2E_WORK/plays.txt" 2>"$E2E_WORK/bench.log"
 sleep 0.5
+# game_drop APP_FOLDER OUT [HOME]: the game started fresh from APP_FOLDER, with a new home
+# unless one is given; name 0 is dragged onto its country and released 0.3 s after the main
+# window's first paint by bench/drag_at.py, started beforehand; the release is noted in OUT
+# as the request. The window is found while the first paint is awaited.
+game_drop() {
+    local app=$1 out=$2 home=${3:-} t0 painted wid ex ey dragger watcher
+    [ -n "$home" ] || { home=$(mktemp -d "$E2E_WORK/home.XXXXXX"); e2e_write_setting "$home/config" 1; }
+    rm -f "$E2E_WORK/drag.in"; mkfifo "$E2E_WORK/drag.in"
+    python3 "$(dirname "$0")/drag_at.py" <"$E2E_WORK/drag.in" >"$out" &
+    dragger=$!
+    exec 5>"$E2E_WORK/drag.in"
+    e2e_launch "$app/mapvale" "$home"
+    t0=$E2E_APP_START
+    $PROBE firstpaint "$E2E_APP_PID" "$t0" 999 706 >"$E2E_WORK/painted" &
+    watcher=$!
+    for _ in $(seq 300); do wid=$(e2e_main_window) && break; sleep 0.02; done
+    [ -n "$wid" ] || die "no main window: $(tail -3 "$home/program.log")"
+    read -r E2E_OX E2E_OY <<<"$(e2e_origin "$wid")"
+    wait "$watcher" || die "no first paint"
+    painted=$(cat "$E2E_WORK/painted")
+    echo "$((E2E_OX + $(pool_x 0))) $((E2E_OY + $(pool_y 0))) $((E2E_OX + $(drop_x 0))) $((E2E_OY + $(drop_y 0)))" \
+        "$((t0 + painted + 300))" >&5
+    exec 5>&-
+    wait "$dragger" || die "the drag failed"
+    echo "  first paint $painted ms after the start; released $(($(cut -d' ' -f3 "$out") - t0 - painted)) ms after it"
+    sleep 3.5
+    read -r ex ey <<<"$(button_xy cmdExit)"
+    e2e_click "$ex" "$ey"
+    for _ in $(seq 50); do e2e_alive || break; sleep 0.1; done
+    e2e_alive && kill "$E2E_APP_PID"
+    GAME_HOME=$home
+}
+echo "the game started fresh, the shipped sounds:"
+game_drop "$E2E_APPDIR" "$E2E_WORK/game-shipped.txt"
+sleep 0.5
+cp -aL "$E2E_APPDIR" "$E2E_WORK/replaced"
+cp "$E2E_WORK/replaced/sounds/complete.wma" "$E2E_WORK/replaced/sounds/correct.wma"
+echo "the game started fresh, sounds/correct.wma replaced by a copy of complete.wma:"
+game_drop "$E2E_WORK/replaced" "$E2E_WORK/game-replaced.txt"
+sleep 0.5
+echo "the same again, in the home of that start, where the decoder's plugin registry is built:"
+game_drop "$E2E_WORK/replaced" "$E2E_WORK/game-replaced-again.txt" "$GAME_HOME"
+sleep 0.5
+
 grep -v '^play ' "$E2E_WORK/plays.txt" || true
 if [ -s "$E2E_WORK/bench.log" ]; then
     echo "the player said ($(wc -l <"$E2E_WORK/bench.log") lines):"; sed 's/^/    /' "$E2E_WORK/bench.log"
 fi
 
-python3 - "$E2E_WORK/rec.raw" "$E2E_WORK/rec.log" "$E2E_WORK/floor.txt" "$E2E_WORK/plays.txt" <<'PY'
+python3 - "$E2E_WORK/rec.raw" "$E2E_WORK/rec.log" "$E2E_WORK/floor.txt" "$E2E_WORK/plays.txt" \
+    "$E2E_WORK/game-shipped.txt" "$E2E_WORK/game-replaced.txt" "$E2E_WORK/game-replaced-again.txt" <<'PY'
 import array, statistics, sys
-raw, log, floor_path, plays_path = sys.argv[1:]
+raw, log, floor_path, plays_path, shipped_path, replaced_path, again_path = sys.argv[1:]
 RATE, LOUD = 44100, 300
 QUIET = RATE // 100  # 10 ms
 samples = array.array("h")
@@ -137,6 +192,10 @@ def measure(title, plays):
 
 floor, floor_heard, floor_count = measure("floor: a ready click written to an open stream", requests(floor_path))
 player, heard, count = measure("the game's sound player", requests(plays_path))
+shipped, _, _ = measure("the game started fresh, a right drop 0.3 s after the first paint, shipped sounds",
+                        requests(shipped_path))
+replaced, _, _ = measure("the same with sounds/correct.wma replaced (decoded first)", requests(replaced_path))
+again, _, _ = measure("replaced again, the decoder's plugin registry built", requests(again_path))
 
 def summary(name, d, h, n):
     if not d:
@@ -147,6 +206,10 @@ def summary(name, d, h, n):
 print("delay from request to the first audible sample:")
 f = summary("floor", floor, floor_heard, floor_count)
 p = summary("player", player, heard, count)
+for name, d in (("game, shipped sounds", shipped), ("game, correct.wma replaced", replaced),
+                ("game, replaced, registry built", again)):
+    print(f"  {name}: {'%.1f ms' % d[0] if d else 'not heard'} from the release of the first drop"
+          f" (made 0.3 s after the first paint)")
 if f is not None and p is not None:
     # Below a millisecond the recording cannot tell the two apart.
     print(f"  player / floor: {max(p, 1.0) / max(f, 1.0):.2f} (medians, each taken as at least 1 ms);"

@@ -28,6 +28,7 @@ inline const char *const kPathFileAccessError = "Path/File access error";
 inline const char *const kInvalidPicture = "Invalid picture";
 inline const char *const kTypeMismatch = "Type mismatch";
 inline const char *const kInputPastEnd = "Input past end of file";
+inline const char *const kDeviceIOError = "Device I/O error";
 inline const char *const kInvalidSkinFile = "Invalid skin file";
 inline const char *const kInvalidArgument = "Invalid procedure call or argument";
 inline const char *const kInvalidWindowHandle = "Invalid window handle";

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "content/Sounds.h"
+
 #include <QString>
 
 // What the board asks of the world around it: a sound after each judged drop, the box of a
 // completed map, and the report of a failed step. The program's window plays no part in it;
 // the board is handed these when it is made, and tests hand it fakes.
-
-enum class Sound { Correct, Complete, Wrong };
 
 // Plays the game's short sounds: at once, cutting off the sound still playing. It never
 // waits, never shows a message and never fails: a sound whose file is missing or cannot be

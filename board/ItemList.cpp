@@ -63,7 +63,11 @@ bool ItemListReader::fill()
 {
     if (m_pos < m_buffer.size())
         return true;
-    m_buffer = m_device->read(std::min(kChunkBytes, kMaxFileBytes - m_bytesRead));
+    m_buffer.resize(std::min(kChunkBytes, kMaxFileBytes - m_bytesRead));
+    const qint64 got = m_buffer.isEmpty() ? 0 : m_device->read(m_buffer.data(), m_buffer.size());
+    if (got < 0)  // a read error is a failure to read the list, never its end
+        throw Failure(QString::fromLatin1(failure::kDeviceIOError));
+    m_buffer.resize(got);
     m_bytesRead += m_buffer.size();
     m_pos = 0;
     return !m_buffer.isEmpty();

@@ -90,12 +90,18 @@ Contents read(const QString &path, qint64 maxBytes)
         contents.bytes += chunk;
     }
     contents.truncated = !file->read(1).isEmpty();
+    if (file->error() != QFileDevice::NoError)  // a read failed: what came is not the file
+        contents = Contents{Status::ReadFailed, {}, false};
     return contents;
 }
 
 const char *failureDescription(Status status)
 {
-    return status == Status::Unreadable ? failure::kPermissionDenied : failure::kFileNotFound;
+    switch (status) {
+    case Status::Unreadable: return failure::kPermissionDenied;
+    case Status::ReadFailed: return failure::kDeviceIOError;
+    default: return failure::kFileNotFound;
+    }
 }
 
 }  // namespace localfile

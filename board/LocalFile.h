@@ -18,6 +18,7 @@ enum class Status {
     Missing,      // nothing there, or a folder on the way is missing
     NotOrdinary,  // a directory, FIFO, socket or device
     Unreadable,   // there, but it cannot be opened (no permission, ...)
+    ReadFailed,   // opened, but reading it failed (an I/O error): never taken as its end
 };
 
 // Opens an ordinary file for reading; answers null and says why when it cannot.
@@ -35,9 +36,9 @@ struct Contents {
 // Reads at most maxBytes of an ordinary file, and tells whether it held more.
 Contents read(const QString &path, qint64 maxBytes);
 
-// What the error report says of a file that did not open: "File not found" when nothing is
-// there or it is not an ordinary file (only an ordinary file counts as a file), "Permission
-// denied" when it is there but cannot be opened.
+// What the error report says of a file that could not be read: "File not found" when nothing
+// is there or it is not an ordinary file (only an ordinary file counts as a file), "Permission
+// denied" when it is there but cannot be opened, "Device I/O error" when reading it failed.
 const char *failureDescription(Status status);
 
 }  // namespace localfile

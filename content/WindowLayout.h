@@ -75,9 +75,6 @@ constexpr TwipsRect poolLabelRect(int k)
 // What a pool label shows until the item list gives it a name.
 inline constexpr QStringView kPoolDesignCaption = u"Label3";
 
-// The sound level of the game, of 0 to 100.
-constexpr int kSoundVolume = 37;
-
 // The splash window's check box, where its form puts it; at run time it moves down to the
 // window's bottom edge and keeps its left edge, width and height.
 inline constexpr TwipsRect kSplashCheckBox{120, 1200, 4215, 375};

@@ -3,7 +3,8 @@
 //   0 (and any byte not listed): the cursor file HAND-M.CUR, its header, hotspot and picture;
 //   1: the skin file x/o.cjs, checked and, once accepted, used as the window's style sheet;
 //   2: the splash picture, read through the bounded picture reader;
-//   3: the per-user settings file Brackwin.conf: ShowAgain read, set and removed again.
+//   3: the per-user settings file Brackwin.conf: ShowAgain read, set and removed again;
+//   4: a shipped sound's samples file, as the player checks it against its sound file.
 // A reader may refuse the bytes with a Failure; anything else that goes wrong, or a result
 // that breaks its promises, aborts.
 
@@ -12,6 +13,8 @@
 #include "app/UserSettingsFile.h"
 #include "board/Failure.h"
 #include "ui/CursorFile.h"
+#include "ui/SoundBank.h"
+#include "ui/SoundSamples.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -105,6 +108,25 @@ void settingsFile(const QByteArray &bytes)
         broken("a removed setting still read");
 }
 
+// The sound file the samples are checked against: the corpus holds samples stamped for it.
+constexpr char kSoundFile[] = "the sound file";
+
+// Samples are taken only as the very file the build would write for this sound, and what is
+// taken is whole frames that the player can trim and play.
+void samplesFile(const QByteArray &bytes)
+{
+    const std::optional<QByteArray> samples = soundsamples::unstamped(bytes, kSoundFile);
+    if (!samples)
+        return;
+    if (samples->isEmpty() || samples->size() % soundsamples::kBytesPerFrame != 0
+        || samples->size() > soundsamples::kMaxPcmBytes)
+        broken("samples that are not whole frames within the bound");
+    if (soundsamples::stamped(kSoundFile, *samples) != bytes)
+        broken("samples taken from a file the build would not write");
+    if (withoutLeadingSilence(*samples).size() % soundsamples::kBytesPerFrame != 0)
+        broken("trimmed samples that are not whole frames");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -116,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 1: skinFile(bytes); break;
     case 2: splashPicture(bytes); break;
     case 3: settingsFile(bytes); break;
+    case 4: samplesFile(bytes); break;
     default: cursorFile(bytes); break;
     }
     return 0;

@@ -14,3 +14,11 @@ if [ "${MAPVALE_SANITIZE:-1}" = 1 ]; then
     cmake --build --preset asan
     ctest --preset asan
 fi
+
+# The same checkout built, tested and packaged on a minimal Debian 13 system
+# (scripts/check-debian13.sh). MAPVALE_DEBIAN13=1 runs it, 0 skips it; by default it runs in CI
+# (CI=true) only. On 2 shared cores its first run, which makes the system and installs its
+# packages, took 26 to 35 minutes; a later one, with the system kept, about a minute.
+if [ "${MAPVALE_DEBIAN13:-$([ "${CI:-}" = true ] && echo 1 || echo 0)}" = 1 ]; then
+    bash scripts/check-debian13.sh
+fi

@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("directory") << "folder" << int(Status::NotOrdinary) << QByteArray() << false;
         QTest::newRow("FIFO") << "fifo" << int(Status::NotOrdinary) << QByteArray() << false;
         QTest::newRow("link to /dev/zero") << "zero" << int(Status::NotOrdinary) << QByteArray() << false;
+        QTest::newRow("every read fails") << "mem" << int(Status::ReadFailed) << QByteArray() << false;
     }
     void onlyOrdinaryFilesAreRead()
     {
@@ -102,6 +103,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero"))));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), dir.filePath(QStringLiteral("mem"))));
 
         const localfile::Contents read = localfile::read(dir.filePath(name), 8);
         QCOMPARE(int(read.status), status);

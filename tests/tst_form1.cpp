@@ -159,7 +159,7 @@ private slots:
     void drag_moveRepaintsOnlyTheOldAndNewPicture();
     void drag_pressOnAPlacedNameStartsNothing();
     void drag_endsWhenTheButtonCameUpUnseen();
-    void sound_isMadeReadyByEveryDragAndAfterTheFirstPaint();
+    void sound_isWokenByEveryDrag();
 
     void game_fullMapShowsTheCompletionBoxThenAFreshBoard();
     void restart_midGameSendsEveryNameBack();
@@ -583,17 +583,19 @@ void TestForm1::drag_endsWhenTheButtonCameUpUnseen()
     QCOMPARE(board.placedCount(), 1);
 }
 
-// A press on a name gets the sounds ready at once, before that name can be dropped; the
-// window once drawn does so too, a moment later.
-void TestForm1::sound_isMadeReadyByEveryDragAndAfterTheFirstPaint()
+// A press on a name wakes the sound output at once, before that name can be dropped; every
+// press does.
+void TestForm1::sound_isWokenByEveryDrag()
 {
     Form1 &form = m_game->form;
     QCOMPARE(m_game->feedback.prepared, 0);
     QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
     QCOMPARE(m_game->feedback.prepared, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_game->feedback.prepared, 2, 4000);
-    QVERIFY(m_game->feedback.events.isEmpty());
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(0));
+    QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(1));
+    QCOMPARE(m_game->feedback.prepared, 2);
+    QVERIFY(m_game->feedback.events.isEmpty());
+    QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, poolPoint(1));
 }
 
 // The real completion box: the 48th name is on the screen before the box covers the game,

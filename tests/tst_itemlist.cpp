@@ -88,7 +88,8 @@ private slots:
     }
 
     // Only an ordinary file is an item list: anything else in its place is not found, like a
-    // missing list, and is never waited on (a FIFO without a writer) nor read (/dev/zero).
+    // missing list, and is never waited on (a FIFO without a writer) nor read (/dev/zero). A
+    // list whose reading fails is a failure to read it, never an empty list.
     void onlyAnOrdinaryFileIsOpened_data()
     {
         QTest::addColumn<QString>("what");
@@ -97,6 +98,7 @@ private slots:
         QTest::newRow("a folder") << "folder" << "File not found";
         QTest::newRow("a FIFO") << "fifo" << "File not found";
         QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
+        QTest::newRow("opens, but every read fails") << "mem" << "Device I/O error";
     }
     void onlyAnOrdinaryFileIsOpened()
     {
@@ -110,10 +112,13 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (what == "zero")
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        if (what == "mem")
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
         ItemListReader reader(path);
         try {
             reader.open();
-            QFAIL("something that is no item list opened");
+            reader.atEnd();  // the first read
+            QFAIL("something that is no item list was read");
         } catch (const Failure &f) {
             QCOMPARE(f.description(), description);
         }

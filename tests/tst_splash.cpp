@@ -404,6 +404,7 @@ ShowAgain="a\"b\\c\x41\101\t")") << Value("a\"b\\cAA\t");
         << QByteArray("[Other]\nShowAgain=1\n\n[Mapvale]\nShowAgain=0\n\n[Last]\nShowAgain=2\n") << Value("0");
     QTest::newRow("key in another section not matched") << QByteArray("[Other]\nShowAgain=1\n") << Value();
     QTest::newRow("comments") << QByteArray("[Mapvale]\n;ShowAgain=1\nShowAgain=0 ; 1\n") << Value("0");
+    QTest::newRow("after a byte-order mark") << QByteArray("\xEF\xBB\xBF[Mapvale]\r\nShowAgain=1\r\n") << Value("1");
 }
 
 void TestSplash::settingsFileIsReadAsQtWritesIt()
@@ -431,6 +432,8 @@ void TestSplash::settingsFileIsWrittenLineForLine_data()
     QTest::newRow("section added") << QByteArray("[Z]\nShowAgain=5") << Text("1")
                                    << QByteArray("[Z]\nShowAgain=5\n\n[Mapvale]\nShowAgain=1\n");
     QTest::newRow("removed") << QByteArray("[Mapvale]\nShowAgain=@Variant(x)\nx=1\n") << Text() << QByteArray("[Mapvale]\nx=1\n");
+    QTest::newRow("in its group after a byte-order mark, the mark kept")
+        << QByteArray("\xEF\xBB\xBF[Mapvale]\nShowAgain=0\n") << Text("1") << QByteArray("\xEF\xBB\xBF[Mapvale]\nShowAgain=1\n");
     QTest::newRow("a text that needs quotes") << QByteArray("[Mapvale]\n") << Text("@a \"b\"\x01" "9")
                                               << QByteArray("[Mapvale]\nShowAgain=\"@@a \\\"b\\\"\\x1\"\"9\"\n");
 }

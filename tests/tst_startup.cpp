@@ -1,6 +1,7 @@
 // The start-up on the real start-up window with fakes at its edges: the order of its steps,
 // the reports of failed steps, and a full board whatever failed.
 #include "app/FormLoad.h"
+#include "app/TerminationSignals.h"
 #include "board/Board.h"
 #include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -62,6 +65,7 @@ private slots:
     void gameWindowTakesTheSkinTheColoursAndTheHand();
     void failedStepIsReportedAndStartUpGoesOn_data();
     void failedStepIsReportedAndStartUpGoesOn();
+    void terminationSignalLeavesEveryEventLoop();
 };
 
 void TestStartUp::stepsRunInOrderAndTheWindowStaysHidden()
@@ -241,6 +245,26 @@ void TestStartUp::failedStepIsReportedAndStartUpGoesOn()
     QCOMPARE(window.window.windowTitle(), QStringLiteral("Mapvale"));
     QVERIFY(qApp->styleSheet().isEmpty());
     verifyBoardIsFull(board);
+}
+
+// SIGTERM (the session ending) leaves every event loop running, a modal box's as well, so
+// that the program ends the way its close box ends it.
+void TestStartUp::terminationSignalLeavesEveryEventLoop()
+{
+    QVERIFY(!terminationRequested());
+    endOnTerminationSignals();
+    QEventLoop outer;
+    int inner = -1;
+    QTimer::singleShot(0, &outer, [&] {
+        QEventLoop modal;
+        QTimer::singleShot(0, &modal, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(20000, &modal, [&] { modal.exit(2); });  // a hang guard only
+        inner = modal.exec();
+    });
+    QTimer::singleShot(20000, &outer, [&] { outer.exit(2); });
+    QCOMPARE(outer.exec(), 0);
+    QCOMPARE(inner, 0);
+    QVERIFY(terminationRequested());
 }
 
 QTEST_MAIN(TestStartUp)

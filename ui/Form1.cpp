@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cmath>
 
@@ -251,13 +250,6 @@ void Form1::paintStaticLayer(QPainter &p)
 
 void Form1::paintEvent(QPaintEvent *event)
 {
-    if (!m_soundAsked) {
-        // The sounds are made ready on their own thread once the window has been on the
-        // screen for a moment, so that even the first drop is heard at once; not at once,
-        // where decoding them would compete with the window's first paint.
-        m_soundAsked = true;
-        QTimer::singleShot(kPrepareSoundAfterMs, this, [this] { m_sound.prepare(); });
-    }
     ensureStaticLayer();
     QPainter p(this);
     const QRect area = event->rect();

@@ -116,7 +116,5 @@ private:
     int m_mousePointer = kDefaultPointer;
 
     std::optional<Drag> m_drag;
-    static constexpr int kPrepareSoundAfterMs = 2000;
-    bool m_soundAsked = false;
     bool m_unloading = false;
 };

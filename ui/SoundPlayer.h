@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/Feedback.h"
+#include "ui/SoundBank.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -10,53 +10,16 @@
 
 class QThread;
 
-// Where each sound's file lies below the program's folder: "/sounds/correct.wma" and its
-// siblings.
-QString soundPath(const QString &appFolder, Sound sound);
-
-// Decoded samples from the sound proper on: what comes ahead of it is left out, so that a
-// sound is heard the moment it is played. That is digital silence, the codec's delay and the
-// faint echo its frames spread ahead of the first note: every frame before the first that
-// reaches a hundredth of the sound's peak (and -66 dBFS). Samples that never rise above that
-// are no sound: nothing is left.
-QByteArray withoutLeadingSilence(const QByteArray &pcm);
-
-// Where decoded sounds are heard: one at a time, a new one cutting off the one still playing.
-// Made and used on the sound player's thread.
-class PcmOutput {
-public:
-    virtual ~PcmOutput() = default;
-    // Samples in sounddecoder::pcmFormat(). Returns at once; never fails.
-    virtual void play(const QByteArray &pcm) = 0;
-    // A sound may come soon: be ready to play it without delay.
-    virtual void wake() {}
-};
-
-// The sound server as the game hears it: one audio stream for the game's life, at the
-// game's fixed volume. A sound is written to the stream the moment it is asked for; a sound
-// still playing is cut off by opening the stream afresh, which drops what the server still
-// holds of it. After five quiet seconds the stream is paused, so the sound card can sleep, and
-// it is woken when a name is dragged, so the drop finds it running. With no
-// sound server or no device, nothing is heard and nothing is said beyond one line. Made on the
-// thread that will use it.
-std::unique_ptr<PcmOutput> openSoundServerOutput();
-
-// The game's sound player. Each of the three sounds is decoded once, by the sound decoder
-// program, and kept in memory; playing it writes those samples to an output that is already
-// open. Everything runs on a thread of its own, so neither decoding nor the sound server can
-// hold up the window, and playing never waits.
-//
-// A file is read again each time its sound is asked for: when its bytes are the ones decoded,
-// the kept samples play; when the file changed, it is decoded afresh and played once decoded;
-// a missing, unreadable or undecodable file is simply not heard. A sound that cannot be
-// decoded within half a second of being asked for is not played late: it no longer belongs to
-// its drop.
+// The game's sound player: the game's sounds (SoundBank) on a thread of their own, with the
+// decoder program and the sound server's output, so that neither reading, decoding nor the
+// sound server can hold up the window, and playing never waits.
 class GameSoundPlayer : public SoundPlayer {
 public:
     using OutputMaker = std::function<std::unique_ptr<PcmOutput>()>;
 
     // The real output unless the tests hand in a maker of their own; it is called once, on
-    // the player's thread.
+    // the player's thread. The sounds start being made ready at once, with the connection
+    // to the sound server.
     explicit GameSoundPlayer(QString appFolder, OutputMaker makeOutput = {});
     // Gives the player's thread 1.5 seconds to end. A thread that does not end (a sound server
     // that never answers) is left behind; threadLeftBehind() then tells the program to end
@@ -64,18 +27,18 @@ public:
     ~GameSoundPlayer() override;
 
     void play(Sound sound) override;
-    // The first time: decodes the three sounds and opens the output, so that the first drop
-    // is heard at once. Every time: wakes the output.
+    // Wakes the output, so that the drop that may follow is heard at once.
     void prepare() override;
 
     static bool threadLeftBehind();
 
 private:
     class Worker;
-    void start();
+    void stop();
+    static void stopTheRunningPlayer();
+    static void stopAtExitBeforeWhatExistsNow();
 
-    QString m_appFolder;
-    OutputMaker m_makeOutput;
     std::unique_ptr<QThread> m_thread;
-    Worker *m_worker = nullptr;  // lives on m_thread
+    Worker *m_worker;  // lives on m_thread
+    bool m_stopped = false;
 };

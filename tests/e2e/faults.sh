@@ -182,6 +182,121 @@ prep_settings-unwritable() {
     EXPECT_SPLASH=yes
 }
 
+# ----------------------------------------------------------------- the sound a row hears
+# The shipped sounds' measures, taken once, by the first row that listens.
+SOUND_REFS=no
+sound_refs() { [ "$SOUND_REFS" == yes ] || { e2e_sound_refs; SOUND_REFS=yes; }; }
+
+# A sound server of the row's own, for rows that stop, restart or withhold it: PulseAudio
+# with a null sink "e2e", its socket in $CASE/run, which stays across restarts. The program
+# (through E2E_LAUNCH_ENV) and the recorder reach it through ROW_SOUND_ENV alone, and neither
+# starts a server of its own; the run's shared server and XDG_RUNTIME_DIR stay as they are.
+row_sound_env() {
+    ROW_RUN=$CASE/run
+    mkdir -p -m 700 "$ROW_RUN" "$CASE/pa-home"
+    printf 'autospawn = no\n' >"$CASE/client.conf"
+    cat >"$CASE/pa.pa" <<'EOF_PA'
+load-module module-native-protocol-unix
+load-module module-null-sink sink_name=e2e rate=44100 channels=2
+set-default-sink e2e
+EOF_PA
+    ROW_SOUND_ENV=(XDG_RUNTIME_DIR="$ROW_RUN" PULSE_SERVER="unix:$ROW_RUN/pulse/native"
+                   PULSE_CLIENTCONFIG="$CASE/client.conf")
+    E2E_LAUNCH_ENV+=("${ROW_SOUND_ENV[@]}")
+}
+row_pactl() { env "${ROW_SOUND_ENV[@]}" pactl "$@"; }
+row_sound_start() {
+    env "${ROW_SOUND_ENV[@]}" HOME="$CASE/pa-home" pulseaudio -n -F "$CASE/pa.pa" --exit-idle-time=-1 \
+        --disallow-exit --use-pid-file=no --log-target=stderr >>"$CASE/pulse.log" 2>&1 &
+    ROW_SOUND_PID=$!
+    E2E_PIDS+=("$ROW_SOUND_PID")
+    for _ in $(seq 100); do [ "$(row_pactl get-default-sink 2>/dev/null)" == e2e ] && return 0; sleep 0.1; done
+    fail "$ID: the row's sound server did not start: $(tail -3 "$CASE/pulse.log" | tr '\n' ' ')"
+}
+row_sound_kill() { kill -KILL "$ROW_SOUND_PID" 2>/dev/null; wait "$ROW_SOUND_PID" 2>/dev/null || true; }
+
+# listen [row]: records the monitor of the run's sound server, or of the row's own;
+# heard: stops and checks every stretch marked since (e2e_check_sounds).
+listen() {
+    sound_refs
+    E2E_REC_ENV=()
+    [ "${1:-}" == row ] && E2E_REC_ENV=("${ROW_SOUND_ENV[@]}")
+    e2e_record_start
+}
+heard() { e2e_record_stop; e2e_check_sounds; }
+
+# drag_marked X1 Y1 X2 Y2: e2e_drag, with the mark begun at the release.
+drag_marked() {
+    local x1=$1 y1=$2 x2=$3 y2=$4 i
+    e2e_move "$x1" "$y1"; sleep 0.05
+    xdotool mousedown 1; sleep 0.05
+    for i in 1 2 3 4 5 6 7 8; do
+        e2e_move "$((x1 + (x2 - x1) * i / 8))" "$((y1 + (y2 - y1) * i / 8))"
+        sleep 0.02
+    done
+    e2e_move "$x2" "$y2"; sleep 0.05
+    e2e_mark_begin
+    xdotool mouseup 1
+}
+# heard_drop K J EXPECTED [SECONDS]: name K dropped on country J while the row listens; the
+# board shows it placed (K == J) or left in the pool, no box opens, and the SECONDS after the
+# release (E2E_GAP unless given) sound as EXPECTED: correct, wrong, complete or silence.
+# The stretch is labelled "$ID-N-EXPECTED", N counting the row's drops.
+heard_drop() {
+    local k=$1 j=$2 want=$3 secs=${4:-$E2E_GAP} b p s
+    DROPS=$((DROPS + 1))
+    drag_marked "$(pool_x "$k")" "$(pool_y "$k")" "$(drop_x "$j")" "$(drop_y "$j")"
+    e2e_wait_since_mark 0.6
+    b=$(board_now); p=${b#pool=}; p=${p%% *}; s=${b#*slots=}; s=${s%% *}
+    if [ "$k" == "$j" ]; then
+        check "$ID: $(country_name "$k") dropped on $(country_name "$j") is placed" "0 1" "${p:k:1} ${s:k:1}"
+    else
+        check "$ID: name $k dropped on $(country_name "$j") stays in the pool" "1 0" "${p:k:1} ${s:k:1}"
+    fi
+    check "$ID: no message box after the drop" "" "$(e2e_windows 'Application Error'; e2e_windows SUCCESS)"
+    e2e_wait_since_mark "$secs"
+    e2e_mark_end "$ID-$DROPS-$want" "$want"
+}
+# sound_start LABEL: seconds from the start of LABEL's stretch to its first audible sample.
+sound_start() { awk -F'\t' -v l="$1" '$1 == l {sub(/.*start=/, "", $3); sub(/s .*/, "", $3); print $3}' "$E2E_WORK/heard.txt"; }
+
+# The samples the build decoded, missing, damaged, of another sound, or a special file: each
+# is ignored and the sound decoded from its .wma file at start.
+prep_samples-missing() { rm -f "$APP"/sounds/*.samples; }
+prep_samples-damaged() { truncate -s -100 "$APP/sounds/correct.wma.samples"; }
+prep_samples-foreign() { cp "$APP/sounds/wrong.wma.samples" "$APP/sounds/correct.wma.samples"; }
+prep_samples-fifo() { fifo_at "$APP/sounds/correct.wma.samples"; }
+prep_samples-zero() { zero_at "$APP/sounds/correct.wma.samples"; }
+prep_samples-dir() { rm -f "$APP/sounds/correct.wma.samples"; mkdir "$APP/sounds/correct.wma.samples"; }
+# Another valid sound in the right drop's file: its samples no longer match it.
+prep_sound-replaced() { cp "$APP/sounds/complete.wma" "$APP/sounds/correct.wma"; SHOW_AGAIN=1; }
+prep_sound-server-restart() { row_sound_env; row_sound_start; }
+prep_sound-server-late() { row_sound_env; }
+# The decoder the program runs, replaced by one that kills itself the first time it runs
+# and runs the real one after that; each run is noted in $CASE/decoder-runs.
+prep_decoder-killed-once() {
+    rm "$APP/sounds/correct.wma.samples"
+    mv "$APP/mapvale-sound-decoder" "$CASE/real-decoder"
+    cat >"$APP/mapvale-sound-decoder" <<EOF_DEC
+#!/bin/sh
+echo run >>"$CASE/decoder-runs"
+if [ ! -e "$CASE/decoder-killed" ]; then
+    : >"$CASE/decoder-killed"
+    kill -KILL \$\$
+fi
+exec "$CASE/real-decoder" "\$@"
+EOF_DEC
+    chmod +x "$APP/mapvale-sound-decoder"
+}
+# A display of the row's own, whose X server is killed under the running program.
+prep_x-server-killed() {
+    local first=${#E2E_PIDS[@]}
+    e2e_start_display xkill
+    ROW_XVFB_PID=${E2E_PIDS[first]}
+    EXIT_BY=none
+}
+prep_sigterm() { EXIT_BY=none; }
+
 # ----------------------------------------------------------------- during start-up
 # The player ticks "Hide this at next startup" while the splash shows.
 click_check_box() {
@@ -278,6 +393,112 @@ extra_no-sound-server() { drop_check 0 0 placed; drop_check 1 5 stays; }
 extra_sounds-fifo() { drop_check 0 0 placed; drop_check 1 5 stays; }
 extra_sound-server-stuck() { drop_check 0 0 placed; drop_check 1 5 stays; }
 
+# A right and a wrong drop heard as their own sounds.
+heard_right_wrong() { listen; heard_drop 0 0 correct; heard_drop 1 5 wrong; heard; }
+extra_samples-missing() { heard_right_wrong; }
+extra_samples-damaged() { heard_right_wrong; }
+extra_samples-foreign() { heard_right_wrong; }
+extra_samples-fifo() { heard_right_wrong; }
+extra_samples-zero() { heard_right_wrong; }
+extra_samples-dir() { heard_right_wrong; }
+extra_sound-replaced() {
+    local within=2.5 first
+    listen
+    # The whole of the complete sound must fit in the stretch, started as late as allowed.
+    heard_drop 0 0 complete "$(awk -v w="$within" '$1 == "complete" {printf "%.2f", w + $2 + 0.4}' "$E2E_WORK/refs.txt")"
+    heard_drop 1 5 wrong
+    heard
+    # The stretch starts a tenth of a second before the release (e2e_mark_end).
+    first=$(sound_start "$ID-1-complete")
+    if [ -n "$first" ] && awk -v f="$first" -v w="$within" 'BEGIN {exit !(f - 0.1 <= w)}'; then
+        pass "$ID: the complete sound started ${first} s after the stretch began, within $within s of the release"
+    else
+        fail "$ID: the complete sound did not start within $within s of the release (start: ${first:-none})"
+    fi
+}
+# The row's server killed after a first right drop, a right drop made while it is gone, then
+# the server started again in the same folder: nothing of the lost drop is played late, and
+# the next right and wrong drop, 2 s apart or more, are heard.
+extra_sound-server-restart() {
+    local turn gone_at
+    turn=$(awk -v g="$E2E_GAP" 'BEGIN {printf "%.2f", (g > 2 ? g : 2)}')
+    listen row
+    heard_drop 0 0 correct
+    heard
+    row_sound_kill
+    sleep 0.3
+    drop_check 1 1 placed
+    gone_at=$(date +%s%3N)
+    e2e_alive || fail "$ID: the program died with its sound server"
+    row_sound_start
+    listen row
+    e2e_mark_begin
+    # More than a second after the look the drop made for the server.
+    while (($(date +%s%3N) - gone_at < 1500)); do sleep 0.1; done
+    e2e_mark_end "$ID-restarted" silence
+    heard_drop 2 2 correct "$turn"
+    heard_drop 3 7 wrong "$turn"
+    heard
+}
+# No server until 3 s after the window showed. A right drop is made before it starts (its
+# board is checked, it cannot be heard); once it runs, a first right drop may fall within the
+# second after the program's last look for it, so its sound is not checked; 1.5 s after that
+# release a right and then a wrong drop must be heard as such.
+extra_sound-server-late() {
+    local turn shown
+    turn=$(awk -v g="$E2E_GAP" 'BEGIN {printf "%.2f", (g > 2 ? g : 2)}')
+    drop_check 0 0 placed
+    shown=$((E2E_APP_START + E2E_MAIN_MS))
+    while (($(date +%s%3N) - shown < 3000)); do sleep 0.05; done
+    row_sound_start
+    listen row
+    drag_marked "$(pool_x 1)" "$(pool_y 1)" "$(drop_x 1)" "$(drop_y 1)"
+    e2e_wait_since_mark 1.5
+    heard_drop 2 2 correct "$turn"
+    heard_drop 3 7 wrong "$turn"
+    heard
+}
+# The decode at start dies; the first right drop tries it again and is heard (late at worst).
+extra_decoder-killed-once() {
+    for _ in $(seq 100); do [ -e "$CASE/decoder-killed" ] && break; sleep 0.1; done
+    check "$ID: the decoder ran once at start and was killed" 1 "$(wc -l <"$CASE/decoder-runs" 2>/dev/null || echo 0)"
+    listen
+    heard_drop 0 0 correct 5
+    heard_drop 1 5 wrong
+    heard
+    check "$ID: the right drop ran the decoder again, once" 2 "$(wc -l <"$CASE/decoder-runs")"
+}
+# ends_within SECONDS: the program ends within SECONDS; sets ENDED_STATUS and ENDED_MS.
+ends_within() {
+    local from i
+    from=$(date +%s%3N) ENDED_STATUS=""
+    for ((i = 0; i < $1 * 10; i++)); do e2e_alive || break; sleep 0.1; done
+    if e2e_alive; then
+        fail "$ID: still running $1 s later"
+        kill -9 "$E2E_APP_PID" 2>/dev/null || true
+        return 1
+    fi
+    ENDED_STATUS=0
+    wait "$E2E_APP_PID" || ENDED_STATUS=$?
+    ENDED_MS=$(($(date +%s%3N) - from))
+}
+# Qt ends a program whose X server is gone with exit(1): the status must be 1, not a crash.
+extra_x-server-killed() {
+    listen; heard_drop 0 0 correct; heard
+    running_checks
+    kill -KILL "$ROW_XVFB_PID"
+    wait "$ROW_XVFB_PID" 2>/dev/null || true
+    ends_within 5 && check "$ID: the X server killed ends it with status 1 (after $ENDED_MS ms)" 1 "$ENDED_STATUS"
+}
+extra_sigterm() {
+    listen; heard_drop 0 0 correct; heard
+    running_checks
+    kill -TERM "$E2E_APP_PID"
+    if ends_within 3; then
+        check "$ID: SIGTERM ends it as its close box does (after $ENDED_MS ms), status" 0 "$ENDED_STATUS"
+    fi
+}
+
 # ----------------------------------------------------------------- one case
 run_case() {
     ID=$1 local_expected=$2
@@ -319,7 +540,20 @@ run_case() {
     fi
     check "$ID: splash shown" "$EXPECT_SPLASH" "$E2E_SAW_SPLASH"
     e2e_shot "$CASE/fresh.xwd"
+    DROPS=0
     declare -F "extra_$ID" >/dev/null && "extra_$ID"
+    # EXIT_BY=none: the row's extra checks ended the program its own way, after running_checks.
+    if [ "$EXIT_BY" != none ]; then
+        running_checks
+        exit_checks
+    fi
+    e2e_files "$APP" >"$CASE/app-after"
+    check "$ID: nothing written beside the program" "" "$(diff "$CASE/app-before" "$CASE/app-after" | grep '^[<>]' || true)"
+    check "$ID: nothing written in the home but the setting" "" "$(e2e_written "$HOME_DIR")"
+}
+
+# The program still runs, within its memory bound; a picture of its window is kept.
+running_checks() {
     e2e_alive && pass "$ID: still running" || fail "$ID: the program has died"
     local peak
     peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$E2E_APP_PID/status" 2>/dev/null || echo 0)
@@ -330,6 +564,10 @@ run_case() {
         fail "$ID: peak memory $((peak / 1024)) MB, over $((MEMORY_BOUND_KB / 1024)) MB"
     fi
     e2e_keep_screen "$ID"
+}
+
+# Exit (or the close box) ends the program in time with status 0.
+exit_checks() {
     if [ "$EXIT_BY" == close ]; then
         wmctrl -i -c "$E2E_MAIN_WID"  # the close box in the title bar
     else
@@ -347,9 +585,6 @@ run_case() {
         fail "$ID: still running $((EXIT_WITHIN / 10)).$((EXIT_WITHIN % 10)) s after $EXIT_BY"
         kill -9 "$E2E_APP_PID" 2>/dev/null || true
     fi
-    e2e_files "$APP" >"$CASE/app-after"
-    check "$ID: nothing written beside the program" "" "$(diff "$CASE/app-before" "$CASE/app-after" | grep '^[<>]' || true)"
-    check "$ID: nothing written in the home but the setting" "" "$(e2e_written "$HOME_DIR")"
 }
 
 # ----------------------------------------------------------------- the matrix

@@ -74,9 +74,15 @@ e2e_cleanup() {
 e2e_require() {
     local t
     for t in Xvfb xauth xdotool xwininfo xwd xclip openbox wmctrl pulseaudio pactl parecord \
-             sox python3 cmake gst-launch-1.0; do
+             sox python3 cmake paplay; do
         command -v "$t" >/dev/null || die "$t is missing: run scripts/install-deps.sh"
     done
+    if [ "$E2E_SOUND" == pipewire ]; then
+        for t in pipewire wireplumber pipewire-pulse pw-dump dbus-daemon; do
+            env ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"} sh -c 'command -v "$1"' sh "$t" >/dev/null \
+                || die "$t is missing: run scripts/install-deps.sh test"
+        done
+    fi
 }
 
 # A private X server with an authority file, and openbox, so windows get a frame with a
@@ -108,24 +114,139 @@ e2e_start_display() {
     die "openbox did not start: $(cat "$E2E_WORK/openbox$tag.log")"
 }
 
-# A private PulseAudio server whose default sink is a null sink, so what the program plays
-# can be recorded from the sink's monitor. The program finds it through XDG_RUNTIME_DIR.
+# The sound server the program plays to: E2E_SOUND=pulseaudio (the default) or pipewire.
+# Either way it is private to the run, its default sink is a null sink named "e2e" whose
+# monitor can be recorded, and the program finds it through XDG_RUNTIME_DIR.
+E2E_SOUND=${E2E_SOUND:-pulseaudio}
+case $E2E_SOUND in
+    pulseaudio | pipewire) ;;
+    *) echo "E2E ERROR: E2E_SOUND must be pulseaudio or pipewire, not '$E2E_SOUND'" >&2; exit 1 ;;
+esac
+
+# PipeWire as scripts/install-deps.sh unpacked it where apt could not install it beside
+# PulseAudio: a root folder holding usr/bin/pipewire-pulse, used where none is installed.
+if [ -z "${E2E_PIPEWIRE_ROOT:-}" ] && ! command -v pipewire-pulse >/dev/null \
+    && [ -x /var/cache/mapvale/pipewire/root/usr/bin/pipewire-pulse ]; then
+    E2E_PIPEWIRE_ROOT=/var/cache/mapvale/pipewire/root
+fi
+E2E_PIPEWIRE_ROOT=${E2E_PIPEWIRE_ROOT:-}
+E2E_PW_ENV=()  # what the PipeWire programs need to run from E2E_PIPEWIRE_ROOT
+if [ -n "$E2E_PIPEWIRE_ROOT" ]; then
+    E2E_PW_LIB=$E2E_PIPEWIRE_ROOT/usr/lib/$(gcc -print-multiarch)
+    E2E_PW_ENV=(PATH="$E2E_PIPEWIRE_ROOT/usr/bin:$PATH" LD_LIBRARY_PATH="$E2E_PW_LIB"
+        SPA_PLUGIN_DIR="$E2E_PW_LIB/spa-0.2" PIPEWIRE_MODULE_DIR="$E2E_PW_LIB/pipewire-0.3"
+        WIREPLUMBER_MODULE_DIR="$(echo "$E2E_PW_LIB"/wireplumber-0.*)"
+        WIREPLUMBER_DATA_DIR="$E2E_PIPEWIRE_ROOT/usr/share/wireplumber")
+fi
+
+# E2E_SOUND_DEBUG=4 makes either server log in detail (pulse.log, pipewire-pulse.log...).
 e2e_start_sound() {
     export XDG_RUNTIME_DIR=$E2E_WORK/run
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$E2E_WORK/pa-home"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    "e2e_start_$E2E_SOUND"
+    local i
+    for i in $(seq 100); do
+        [ "$(pactl get-default-sink 2>/dev/null)" == e2e ] && break
+        sleep 0.1
+    done
+    [ "$(pactl get-default-sink 2>/dev/null)" == e2e ] \
+        || die "$E2E_SOUND has no default sink e2e: $(pactl info 2>&1 | tail -3)"
+}
+
+# PulseAudio with no module but the socket and the null sink.
+e2e_start_pulseaudio() {
+    mkdir -p "$E2E_WORK/pa-home"
     cat >"$E2E_WORK/pa.pa" <<'EOF'
 load-module module-native-protocol-unix
 load-module module-null-sink sink_name=e2e rate=44100 channels=2
+load-module module-stream-restore restore_device=false
 set-default-sink e2e
 EOF
     # As root the daemon refuses to fork (-D) outside system mode, so it runs in the
     # background of this script instead; without module-suspend-on-idle the sink never
     # sleeps between sounds.
     HOME=$E2E_WORK/pa-home pulseaudio -n -F "$E2E_WORK/pa.pa" --exit-idle-time=-1 \
-        --disallow-exit --use-pid-file=no --log-target=stderr >"$E2E_WORK/pulse.log" 2>&1 &
+        --disallow-exit --use-pid-file=no --log-target=stderr ${E2E_SOUND_DEBUG:+--log-level=$E2E_SOUND_DEBUG} \
+        >"$E2E_WORK/pulse.log" 2>&1 &
     E2E_PIDS+=($!)
     for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl info >/dev/null 2>&1 || die "pulseaudio did not start: $(tail -5 "$E2E_WORK/pulse.log")"
+}
+
+# PipeWire as a desktop runs it: pipewire, the session manager wireplumber and the PulseAudio
+# service pipewire-pulse (whose socket is $XDG_RUNTIME_DIR/pulse/native), on a session bus of
+# their own, with their configuration and state in the run's folder. The null sink is
+# declared in pipewire's configuration; no device is looked for (ALSA, Bluetooth, cameras) and,
+# with no DISPLAY, no X11 bell is loaded, so nothing but the program plays to it.
+# E2E_SOUND_DEBUG (a PIPEWIRE_DEBUG level, e.g. 4, or topic:level, e.g. mod.protocol-pulse:4)
+# makes the three servers log in detail.
+e2e_start_pipewire() {
+    local conf=$E2E_WORK/pw-config
+    mkdir -p "$conf/pipewire/pipewire.conf.d" "$conf/wireplumber/main.lua.d" \
+        "$conf/wireplumber/bluetooth.lua.d" "$conf/wireplumber/wireplumber.conf.d" \
+        "$E2E_WORK/pw-state" "$E2E_WORK/pw-home"
+    cat >"$conf/pipewire/pipewire.conf.d/60-e2e.conf" <<'EOF'
+context.objects = [
+    {   factory = adapter
+        args = {
+            factory.name     = support.null-audio-sink
+            node.name        = e2e
+            node.description = "e2e null sink"
+            media.class      = Audio/Sink
+            audio.position   = [ FL FR ]
+            priority.session = 2000
+            object.linger    = true
+            monitor.channel-volumes = true
+        }
+    }
+]
+EOF
+    # wireplumber 0.4 reads Lua, 0.5 reads the same as pipewire; each ignores the other.
+    printf '%s_monitor.enabled = false\n' alsa v4l2 libcamera >"$conf/wireplumber/main.lua.d/60-e2e.lua"
+    echo 'bluez_monitor.enabled = false' >"$conf/wireplumber/bluetooth.lua.d/60-e2e.lua"
+    cat >"$conf/wireplumber/wireplumber.conf.d/60-e2e.conf" <<'EOF'
+wireplumber.profiles = {
+    main = {
+        monitor.alsa = disabled
+        monitor.alsa-midi = disabled
+        monitor.bluez = disabled
+        monitor.bluez.seat-monitoring = disabled
+        monitor.v4l2 = disabled
+        monitor.libcamera = disabled
+    }
+}
+EOF
+    if [ -n "$E2E_PIPEWIRE_ROOT" ]; then
+        # The unpacked stock configuration with the files above added, each server's in one
+        # folder, as the servers read no other where one is named.
+        local name
+        for name in pipewire wireplumber; do
+            mkdir -p "$E2E_WORK/sysconf/$name"
+            cp -r "$E2E_PIPEWIRE_ROOT/usr/share/$name/." "$conf/$name/." "$E2E_WORK/sysconf/$name/"
+        done
+        E2E_PW_ENV+=(PIPEWIRE_CONFIG_DIR="$E2E_WORK/sysconf/pipewire"
+            WIREPLUMBER_CONFIG_DIR="$E2E_WORK/sysconf/wireplumber")
+    fi
+    local bus=$XDG_RUNTIME_DIR/bus
+    dbus-daemon --session --nofork --nopidfile --nosyslog --address="unix:path=$bus" \
+        >"$E2E_WORK/dbus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 50); do [ -S "$bus" ] && break; sleep 0.1; done
+    [ -S "$bus" ] || die "the session bus did not start: $(tail -5 "$E2E_WORK/dbus.log")"
+    local env=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$E2E_WORK/pw-home" XDG_CONFIG_HOME="$conf"
+        XDG_STATE_HOME="$E2E_WORK/pw-state" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"}
+        ${E2E_SOUND_DEBUG:+PIPEWIRE_DEBUG=$E2E_SOUND_DEBUG WIREPLUMBER_DEBUG=$E2E_SOUND_DEBUG})
+    "${env[@]}" pipewire >"$E2E_WORK/pipewire.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.1; done
+    [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || die "pipewire did not start: $(tail -5 "$E2E_WORK/pipewire.log")"
+    "${env[@]}" wireplumber >"$E2E_WORK/wireplumber.log" 2>&1 &
+    E2E_PIDS+=($!)
+    "${env[@]}" pipewire-pulse >"$E2E_WORK/pipewire-pulse.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    pactl info >/dev/null 2>&1 || die "pipewire-pulse did not start: $(tail -5 "$E2E_WORK/pipewire-pulse.log")"
 }
 
 # Lays the program out as installed and gives its folder: the executable beside links to its
@@ -349,9 +470,10 @@ e2e_sound_refs() {
     for n in correct complete wrong; do
         f=$E2E_APPDIR/sounds/$n.wma
         [ -f "$f" ] || die "no sound file $f"
-        gst-launch-1.0 -q filesrc location="$f" ! decodebin ! audioconvert ! audioresample \
-            ! audio/x-raw,format=S16LE,channels=1,rate=22050 ! wavenc \
-            ! filesink location="$E2E_WORK/ref-$n.wav" >/dev/null 2>&1 || die "cannot decode $f"
+        # decoded as the game decodes it, by its own decoder on the system's media back end
+        "$E2E_APPDIR/mapvale-sound-decoder" <"$f" >"$E2E_WORK/ref-$n.raw" || die "cannot decode $f"
+        sox -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_WORK/ref-$n.raw" \
+            -r 22050 -c 1 "$E2E_WORK/ref-$n.wav" || die "cannot convert the samples of $f"
         echo "$n $($PROBE reference "$E2E_WORK/ref-$n.wav")" >>"$E2E_WORK/refs.txt"
     done
     say "the shipped sounds (name, seconds, zero crossings a second):"
@@ -361,8 +483,12 @@ e2e_sound_refs() {
 }
 
 # Records the null sink's monitor from now on; marks are kept relative to this start.
+# E2E_REC_ENV (array) gives the recorder the environment that reaches another sound server
+# than the run's own (XDG_RUNTIME_DIR, PULSE_SERVER).
 e2e_record_start() {
-    parecord --device=e2e.monitor --rate=22050 --channels=1 --format=s16le --file-format=wav \
+    # The recording before this one would be taken for the new one until parecord opens it.
+    rm -f "$E2E_WORK/rec.wav"
+    env ${E2E_REC_ENV[@]+"${E2E_REC_ENV[@]}"} parecord --device=e2e.monitor --rate=22050 --channels=1 --format=s16le --file-format=wav \
         --latency-msec=20 "$E2E_WORK/rec.wav" >"$E2E_WORK/parecord.log" 2>&1 &
     E2E_REC_PID=$!
     E2E_PIDS+=("$E2E_REC_PID")
@@ -379,7 +505,36 @@ e2e_record_start() {
     E2E_REC_T0=$((now - (size - 44) * 1000 / (2 * 22050)))
     : >"$E2E_WORK/marks.txt"
     : >"$E2E_WORK/expected-sounds.txt"
+    e2e_trace_start
     sleep 0.2
+}
+
+# E2E_SOUND_TRACE=1: while the recording runs, notes every change of the server's playback
+# streams in $E2E_WORK/streams.log, in milliseconds of the recording: each sink input (corked
+# or not, its client's application.name, application.id and media.role) and the null sink's
+# state as pactl tells them, and under PipeWire each stream node's state as pw-dump tells it.
+# The marks of the actions are noted there too. The log is copied into $BUILD_DIR/e2e-logs.
+e2e_trace_start() {
+    [ -n "${E2E_SOUND_TRACE:-}" ] || return 0
+    local tracer=$E2E_HERE/streams.py
+    env ${E2E_PW_ENV[@]+"${E2E_PW_ENV[@]}"} python3 "$tracer" "$E2E_SOUND" "$E2E_REC_T0" \
+        >>"$E2E_WORK/streams.log" 2>&1 &
+    E2E_PIDS+=($!)
+}
+e2e_trace_note() {
+    [ -n "${E2E_SOUND_TRACE:-}" ] || return 0
+    echo "$(($(date +%s%3N) - E2E_REC_T0)) ---- $*" >>"$E2E_WORK/streams.log"
+}
+e2e_trace_keep() {
+    [ -n "${E2E_SOUND_TRACE:-}" ] || return 0
+    local out=$BUILD_DIR/e2e-logs/$(basename "$0" .sh)-$E2E_SOUND f
+    rm -rf "$out"; mkdir -p "$out"
+    for f in streams.log marks.txt heard.txt pulse.log pipewire.log wireplumber.log pipewire-pulse.log; do
+        [ -f "$E2E_WORK/$f" ] && cp "$E2E_WORK/$f" "$out/"
+    done
+    [ -f "$E2E_WORK/rec.wav" ] && cp "$E2E_WORK/rec.wav" "$out/"
+    find "$E2E_WORK" -name program.log | while read -r f; do cp "$f" "$out/$(basename "$(dirname "$f")")-program.log"; done
+    say "sound logs kept in $out"
 }
 
 e2e_record_stop() {
@@ -391,12 +546,13 @@ e2e_record_stop() {
 # e2e_mark_begin: the moment an action starts; e2e_mark_end LABEL EXPECTED: the stretch since
 # then must sound like EXPECTED (correct, wrong, complete or silence). Both ends are taken a
 # tenth of a second early: the recording reaches the file a little after it is heard.
-e2e_mark_begin() { E2E_MARK=$(($(date +%s%3N) - E2E_REC_T0)); }
+e2e_mark_begin() { E2E_MARK=$(($(date +%s%3N) - E2E_REC_T0)); e2e_trace_note begin; }
 e2e_mark_end() {
     local end=$(($(date +%s%3N) - E2E_REC_T0))
     awk -v a="$E2E_MARK" -v b="$end" -v l="$1" 'BEGIN{printf "%.3f %.3f %s\n", (a - 100) / 1000, (b - 100) / 1000, l}' \
         >>"$E2E_WORK/marks.txt"
     echo "$1	$2" >>"$E2E_WORK/expected-sounds.txt"
+    e2e_trace_note "end $1 (expected: $2)"
 }
 
 # Compares what was heard in each marked stretch with what was expected.
@@ -411,6 +567,7 @@ e2e_check_sounds() {
             fail "sound after $label: expected $expected, heard $heard ${rest:+($rest)}"
         fi
     done <"$E2E_WORK/heard.txt"
+    e2e_trace_keep
 }
 
 # Sleeps until SECONDS have passed since the last e2e_mark_begin.
@@ -429,4 +586,48 @@ e2e_written() {
     find "$@" -type f ! -name program.log ! -path '*/config/Brackwin.conf' \
         ! -path '*/config/pulse/cookie' ! -path '*/cache/gstreamer-1.0/registry.*.bin*' \
         ! -path '*/cache/fontconfig/*' | sed "s|$E2E_WORK/||"
+}
+
+# The program's stream as the volume mixer shows it: "name|id|icon|role|stream|volume" (the
+# volume in percent of the first channel), or nothing while it has none.
+e2e_game_stream() {
+    pactl -f json list sink-inputs 2>/dev/null | python3 -c '
+import json, sys
+for s in json.load(sys.stdin):
+    p = s.get("properties", {})
+    if p.get("application.process.id") == sys.argv[1]:
+        v = next(iter(s.get("volume", {}).values()), {}).get("value_percent", "?").strip()
+        print("|".join([p.get("application.name", ""), p.get("application.id", ""),
+                        p.get("application.icon_name", ""), p.get("media.role", ""),
+                        p.get("media.name", ""), v]))
+        break
+' "$E2E_APP_PID"
+}
+
+# e2e_early_drop K: drags name K onto its country as soon as the main window shows, in one
+# xdotool command of a few moves, and begins a mark at the release (the recording must run).
+# Prints how long after the window was found the button came up, in E2E_EARLY_MS. Sets
+# E2E_MAIN_WID and the client area's origin E2E_OX E2E_OY. Fails when no window shows.
+e2e_early_drop() {
+    local k=$1 w found x1 y1 x2 y2 deadline px py dx dy
+    # The points are looked up before the window shows, so that only the drag follows it.
+    px=$(pool_x "$k") py=$(pool_y "$k") dx=$(drop_x "$k") dy=$(drop_y "$k")
+    deadline=$(($(date +%s%3N) + 30000))
+    until w=$(e2e_main_window); do
+        e2e_alive || return 1
+        (($(date +%s%3N) < deadline)) || return 1
+        sleep 0.01
+    done
+    found=$(date +%s%3N)
+    E2E_MAIN_WID=$w
+    read -r E2E_OX E2E_OY <<<"$(e2e_origin "$w")"
+    x1=$((E2E_OX + px)) y1=$((E2E_OY + py)) x2=$((E2E_OX + dx)) y2=$((E2E_OY + dy))
+    xdotool mousemove "$x1" "$y1" sleep 0.02 mousedown 1 sleep 0.02 \
+        mousemove "$(((x1 * 3 + x2) / 4))" "$(((y1 * 3 + y2) / 4))" sleep 0.01 \
+        mousemove "$(((x1 + x2) / 2))" "$(((y1 + y2) / 2))" sleep 0.01 \
+        mousemove "$(((x1 + x2 * 3) / 4))" "$(((y1 + y2 * 3) / 4))" sleep 0.01 \
+        mousemove "$x2" "$y2" sleep 0.02 mouseup 1
+    e2e_mark_begin
+    E2E_EARLY_MS=$(($(date +%s%3N) - found))
+    say "the main window found, $(country_name "$k") dropped on its country: released $E2E_EARLY_MS ms later"
 }

@@ -35,14 +35,19 @@ for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libc6 libstdc++
     grep -qE "(^|, )${p//+/\\+} \(>= [0-9.]+\)" <<<"$depends" && pass "depends on $p, versioned" \
         || fail "no versioned dependency on $p"
 done
-for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly \
-         gstreamer1.0-libav fonts-liberation; do
-    grep -qE "(^|, )$p(,|$)" <<<"$depends" && pass "depends on $p" || fail "no dependency on $p"
+# The media packages of this system's Qt Multimedia back end, and the Liberation faces.
+for p in $(bash "$E2E_SOURCE/scripts/install-deps.sh" depends | sed 's/([^)]*)//g; s/[,|]/ /g'); do
+    grep -qE "(^|, |\| )$p( |,|$)" <<<"$depends" && pass "depends on $p" || fail "no dependency on $p"
 done
 check "Recommends" "xdg-utils, qt6-wayland" "$(field Recommends)"
-for p in $(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$depends $(field Recommends)"); do
-    apt-cache show "$p" >/dev/null 2>&1 || fail "dependency $p is not a package of this release"
-done
+# Each dependency, or one of its alternatives, is a package of this release.
+while read -r group; do
+    found=no
+    for p in $(sed 's/([^)]*)//g; s/|/ /g' <<<"$group"); do
+        apt-cache show "$p" >/dev/null 2>&1 && found=yes
+    done
+    [ "$found" = yes ] || fail "no package of this release answers the dependency $group"
+done < <(tr ',' '\n' <<<"$depends, $(field Recommends)")
 
 root=$E2E_WORK/root
 dpkg -x "$deb" "$root"
@@ -60,7 +65,7 @@ for f in items.txt home.html HAND-M.CUR map.png panel.png pushpin.png x/o.cjs Sp
 done
 check "nothing but the program and its sound decoder are files under libexec" \
     "$app/mapvale $app/mapvale-sound-decoder" "$(find "$root/usr/libexec" -type f | sort | xargs)"
-check "no font files: fonts-liberation provides them" "" "$(find "$root" -iname '*.ttf')"
+check "no font files: the system's Liberation fonts provide them" "" "$(find "$root" -iname '*.ttf')"
 
 say "desktop metadata"
 id=org.brackwin.mapvale

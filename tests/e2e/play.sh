@@ -3,14 +3,27 @@
 #   drops that change nothing (a click on a name, a name dropped on another name, on the sea
 #   and on a stretch of map no country takes), wrong drops, some right drops and Restart in
 #   the middle of a game, then a whole game of 48 right drops ending in the "SUCCESS" box,
-#   whose OK gives a fresh board; then Exit, and in a second run the window's close box.
+#   whose OK gives a fresh board; then Exit, and in a second run a right drop released as soon
+#   as the window shows (heard as the correct sound), then the window's close box.
 # After every action the screen must show the board the rules give (which names are in the
 # pool, which answer slots and leader lines are shown), and the sound server must have
 # played the right sound: the correct one after a right drop, the wrong one after a wrong
 # drop, the complete one alone after the 48th, and nothing after a drop that is ignored.
+# Before the program plays, paplay plays the shipped sounds to the same sink, to show that
+# the sound server and the recording hear sounds that follow each other closely.
+#
+# E2E_SOUND (pulseaudio or pipewire) chooses the sound server, see lib.sh. E2E_PLAY=short
+# leaves out the whole game (the 48 right drops and the SUCCESS box), which takes minutes,
+# for a quick look; E2E_PLAY=full, the default, plays it under either server. Every drop made
+# is checked for its sound either way.
 source "$(dirname "$0")/lib.sh"
+E2E_PLAY=${E2E_PLAY:-full}
+case $E2E_PLAY in full | short) ;; *) die "E2E_PLAY must be full or short, not '$E2E_PLAY'" ;; esac
 e2e_setup
 e2e_sound_refs
+say "sound server: $E2E_SOUND; play: $E2E_PLAY"
+# Right and wrong drops in turn are made this far apart, or further when a sound is longer.
+E2E_TURN_GAP=$(awk -v g="$E2E_GAP" 'BEGIN {printf "%.2f", (g > 2 ? g : 2)}')
 
 ALL_IN=$(printf '1%.0s' $(seq 48))
 NONE48=$(printf '0%.0s' $(seq 48))
@@ -53,6 +66,16 @@ check "the fresh board shows all 48 names in the pool, no slot and no line" \
     "pool=$pool slots=$slots lines=$lines" "$(e2e_board)"
 
 e2e_record_start
+
+E2E_GROUP=server
+say "the sound server: paplay plays the shipped sounds $E2E_TURN_GAP s apart, each is heard"
+n=0
+for name in correct wrong correct; do
+    n=$((n + 1))
+    e2e_mark_begin
+    timeout 10 paplay "$E2E_WORK/ref-$name.wav" || fail "paplay $n ($name) failed"
+    e2e_wait_since_mark "$E2E_TURN_GAP"; e2e_mark_end "paplay-$n-$name" "$name"
+done
 
 E2E_GROUP=board
 say "drops that change nothing: no sound, the board stays as it was"
@@ -114,6 +137,29 @@ fresh_board
 e2e_wait_since_mark 0.8; expect_board "Restart in the middle of a game"
 e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end restart silence
 
+E2E_GROUP=turns
+say "right and wrong drops in turn, $E2E_TURN_GAP s apart, then Restart"
+for step in "30 30" "33 35" "31 31" "34 36" "32 32"; do
+    read -r k j <<<"$step"
+    e2e_mark_begin
+    e2e_drag "$(pool_x "$k")" "$(pool_y "$k")" "$(drop_x "$j")" "$(drop_y "$j")"
+    if [ "$k" == "$j" ]; then
+        place "$k"
+        e2e_wait_since_mark 0.8; expect_board "in turn: $(country_name "$k") dropped on its country"
+        e2e_wait_since_mark "$E2E_TURN_GAP"; e2e_mark_end "turn-right-$k" correct
+    else
+        e2e_wait_since_mark 0.8; expect_board "in turn: $(country_name "$k") dropped on $(country_name "$j")"
+        e2e_wait_since_mark "$E2E_TURN_GAP"; e2e_mark_end "turn-wrong-$k-on-$j" wrong
+    fi
+done
+e2e_mark_begin
+e2e_click "$rx" "$ry"
+fresh_board
+e2e_wait_since_mark 0.8; expect_board "Restart after the drops in turn"
+e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end restart-after-turns silence
+
+# ---------------------------------------------- the whole game, unless E2E_PLAY=short
+if [ "$E2E_PLAY" == full ]; then
 E2E_GROUP=game
 say "a whole game: 48 right drops"
 for k in $(seq 0 47); do
@@ -158,11 +204,23 @@ e2e_drag "$(pool_x 40)" "$(pool_y 40)" "$(drop_x 40)" "$(drop_y 40)"
 place 40
 e2e_wait_since_mark 0.8; expect_board "a right drop in the new game"
 e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end new-game-right correct
+fi  # E2E_PLAY == full
 e2e_record_stop
 
 say "the sounds heard"
-E2E_GROUP=sounds
+# Named after the server, so that tests/e2e/known-failing.tsv can name the sounds of one.
+E2E_GROUP=sounds-$E2E_SOUND
 e2e_check_sounds
+
+E2E_GROUP=mixer
+say "the volume mixer names the game's stream, and keeps a volume set there for the next start"
+stream=$(e2e_game_stream)
+check "the game's stream in the mixer" "Mapvale|org.brackwin.mapvale|org.brackwin.mapvale|game|Game sounds|100%" "$stream"
+index=$(pactl -f json list sink-inputs | python3 -c '
+import json, sys
+print(next((str(s["index"]) for s in json.load(sys.stdin)
+            if s["properties"].get("application.process.id") == sys.argv[1]), ""))' "$E2E_APP_PID")
+[ -n "$index" ] && pactl set-sink-input-volume "$index" 40%
 
 E2E_GROUP=exit
 say "Exit ends the program at once"
@@ -177,15 +235,29 @@ if [ "$gone" == yes ]; then
 fi
 
 # ------------------------------------------------------------------ second run: close box
-say "second run: a right drop, then the window's close box"
+say "second run: a right drop as soon as the window shows, then the window's close box"
 run2=$E2E_WORK/run2
 e2e_write_setting "$run2/config" 1
 E2E_APP_HOME=$run2
+E2E_GROUP=early-drop
+# The sound asked for just after start-up must not be lost while the player gets ready.
+e2e_record_start
 e2e_launch "$E2E_LAUNCHER" "$run2"
+if e2e_early_drop 9; then
+    e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end "right-drop-${E2E_EARLY_MS}ms-after-the-window" correct
+    e2e_record_stop
+    e2e_check_sounds
+else
+    e2e_record_stop
+    fail "no main window for the early drop"
+fi
+E2E_GROUP=exit
 e2e_wait_main 20
-e2e_drag "$(pool_x 9)" "$(pool_y 9)" "$(drop_x 9)" "$(drop_y 9)"
 fresh_board; place 9
-sleep 0.5; expect_board "Congo placed in the second run"
+expect_board "Congo placed in the second run"
+E2E_GROUP=mixer
+check "the volume set in the mixer in the first run" 40% "$(e2e_game_stream | cut -d'|' -f6)"
+E2E_GROUP=exit
 # openbox draws the close box at the right end of the title bar, 11 pixels above the client
 # area and 10 in from its right edge.
 xdotool mousemove "$((E2E_OX + 999 - 10))" "$((E2E_OY - 11))" click 1

@@ -244,7 +244,8 @@ def read_mono(path):
 
 def features(samples, rate):
     """(length in seconds from the first to the last audible sample, zero crossings per
-    second over that stretch, peak) or None when the stretch holds no sound."""
+    second over that stretch, peak, index of the first audible sample) or None when the
+    stretch holds no sound."""
     peak = max((abs(s) for s in samples), default=0)
     if peak < 64:
         return None
@@ -257,7 +258,7 @@ def features(samples, rate):
     part = samples[first:last + 1]
     crossings = sum(1 for a, b in zip(part, part[1:]) if (a < 0) != (b < 0))
     length = (last - first + 1) / rate
-    return length, crossings / max(length, 1e-3), peak
+    return length, crossings / max(length, 1e-3), peak, first
 
 
 def reference(path):
@@ -293,8 +294,8 @@ def sounds(rec_path, marks_path, refs_path):
         ranked = sorted((closeness(f, r), name) for name, r in refs)
         best, name = ranked[0]
         verdict = name if best < 0.45 and (len(ranked) < 2 or ranked[1][0] > best * 1.5) else "unknown"
-        print(f"{label.strip()}\t{verdict}\tlength={f[0]:.3f}s crossings={f[1]:.0f}/s "
-              f"peak={f[2]} distance={best:.2f}")
+        print(f"{label.strip()}\t{verdict}\tstart={f[3] / rate:.3f}s length={f[0]:.3f}s "
+              f"crossings={f[1]:.0f}/s peak={f[2]} distance={best:.2f}")
 
 
 def main(argv):

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The start-up splash as a player meets it: the first start, with no setting stored, shows
 # the splash picture for about 4 seconds before the main window; a click on "Hide this at
-# next startup" stores "ShowAgain" = "1" at once; the next start shows no splash.
+# next startup" stores "ShowAgain" = "1" at once; the next start shows no splash. A right drop
+# released as soon as the main window follows the splash is heard as the correct sound.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
+e2e_sound_refs
 
 E2E_GROUP=splash
 home=$E2E_WORK/player
@@ -51,6 +53,7 @@ for _ in $(seq 20); do
 done
 check "a click on the check box stores ShowAgain = 1 at once" 1 "$stored"
 check "the splash stays after the click" "$splash" "$(e2e_splash_window || true)"
+e2e_record_start
 
 while e2e_splash_window >/dev/null; do
     sleep 0.05
@@ -58,6 +61,17 @@ while e2e_splash_window >/dev/null; do
 done
 hidden_at=$(date +%s%3N)
 shown_ms=$((hidden_at - shown_at))
+# The first drop, made the moment the main window shows.
+E2E_GROUP=early-drop
+if e2e_early_drop 4; then
+    e2e_wait_since_mark "$E2E_GAP"; e2e_mark_end "right-drop-${E2E_EARLY_MS}ms-after-the-window" correct
+    e2e_record_stop
+    e2e_check_sounds
+else
+    e2e_record_stop
+    fail "no main window for the early drop"
+fi
+E2E_GROUP=splash
 if ((shown_ms >= 3500 && shown_ms <= 5000)); then
     pass "the splash was shown for ${shown_ms} ms (about 4 s)"
 else
