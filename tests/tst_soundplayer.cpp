@@ -244,12 +244,17 @@ void TestSoundPlayer::bank_playsEachSoundOnceReady_data()
     QTest::newRow("a damaged samples file is decoded from the sound")
         << QStringList{"file:complete:1", "damage:complete", "play:complete", "ok"} << QStringList{"complete-1"}
         << QStringList{"complete-1"};
-    QTest::newRow("a failed decode is tried again at the next request")
-        << QStringList{"file:correct:1", "play:correct", "fail", "play:correct", "ok", "play:correct"}
+    QTest::newRow("a failed decode of a sound asked for is tried again at once")
+        << QStringList{"file:correct:1", "play:correct", "fail", "ok", "play:correct"}
         << QStringList{"correct-1", "correct-1"} << QStringList{"correct-1", "correct-1"};
+    QTest::newRow("a failed decode made in advance is tried again at the next request")
+        << QStringList{"file:correct:1", "prepare", "fail", "play:correct", "ok"} << QStringList{"correct-1"}
+        << QStringList{"correct-1", "correct-1"};
+    QTest::newRow("a later request stops the retries of the earlier sound")
+        << QStringList{"file:correct:1", "file:wrong:1", "play:correct", "play:wrong", "fail", "ok"}
+        << QStringList{"wrong-1"} << QStringList{"correct-1", "wrong-1"};
     QTest::newRow("a file that keeps failing costs nothing after its third try")
-        << QStringList{"file:correct:1", "play:correct", "fail", "play:correct", "fail", "play:correct", "fail",
-                       "play:correct"}
+        << QStringList{"file:correct:1", "play:correct", "fail", "fail", "fail", "play:correct", "prepare"}
         << QStringList{} << QStringList{"correct-1", "correct-1", "correct-1"};
     QTest::newRow("a file with no sound in it is not tried again")
         << QStringList{"file:wrong:1", "play:wrong", "nosound", "play:wrong"} << QStringList{}

@@ -122,9 +122,11 @@ void SoundBank::decoded(DecodeEnd end, const QByteArray &pcm)
             kept.pcm = withoutLeadingSilence(pcm);
         else if (end == DecodeEnd::NoSound || ++kept.failedDecodes >= kMaxDecodeTries)
             kept.pcm = QByteArray();
-        if (m_waiting == job.sound) {
+        if (m_waiting == job.sound && !kept.pcm) {
+            m_jobs.push_front(job);  // failed with tries left, and still asked for: again at once
+        } else if (m_waiting == job.sound) {
             m_waiting.reset();
-            if (kept.pcm && !kept.pcm->isEmpty())
+            if (!kept.pcm->isEmpty())
                 m_output.play(*kept.pcm);
         }
     }

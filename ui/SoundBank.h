@@ -52,9 +52,9 @@ QByteArray withoutLeadingSilence(const QByteArray &pcm);
 // meanwhile: the latest request wins, as a new sound cuts off the one playing.
 //
 // A file that is missing or holds no sound is silent. A decode that failed through no fault
-// of the file (the decoder crashed, was killed, ran out of time) is tried again at the next
-// request for that sound, up to kMaxDecodeTries times for the same bytes; a file that keeps
-// breaking the decoder is silent after that.
+// of the file (the decoder crashed, was killed, ran out of time) is tried again: at once while
+// its sound is still asked for, else at the next request for it; up to kMaxDecodeTries times
+// for the same bytes in all. A file that keeps breaking the decoder is silent after that.
 class SoundBank {
 public:
     static constexpr int kMaxDecodeTries = 3;

@@ -16,8 +16,9 @@
 
 namespace {
 // The decoder's own bounds, whichever media back end it runs on, should one never say that it
-// finished or failed: a decoder that has written nothing for two seconds is done, and none
-// runs longer than ten, several times what the longest sound kept takes to decode and still
+// finished or failed: a decoder whose samples stopped coming two seconds ago is done, and none
+// runs longer than ten (the first samples may be slow on a busy machine, or while the back end
+// first lists its plugins), several times what the longest sound kept takes to decode and still
 // short of the sound player's deadline. Such an end is not the file's fault: it says so with
 // its own status.
 constexpr std::chrono::milliseconds kMaxQuiet{2000};
@@ -82,7 +83,6 @@ int main(int argc, char *argv[])
     // Started from the event loop: Qt's FFmpeg back end reports bytes it cannot open from
     // within start() itself, and a quit asked for before the loop runs would be lost.
     QTimer::singleShot(0, &decoder, &QAudioDecoder::start);
-    quiet.start(kMaxQuiet);
     app.exec();
     if (stamped && written > 0)
         out.write(soundsamples::stamped(soundFile, kept));
