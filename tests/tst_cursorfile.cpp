@@ -174,7 +174,7 @@ void TestCursorFile::decode_readsPictureAndHotspot_data()
     QTest::newRow("true colour") << iconBitmap(48, 48, 24) << 48 << QPoint(12, 7) << 24;
     QTest::newRow("true colour with alpha") << iconBitmap(32, 32, 32, true) << 32 << QPoint(9, 1) << 32;
     QTest::newRow("32 bits, mask only") << iconBitmap(32, 32, 32, false) << 32 << QPoint(2, 2) << 32;
-    QTest::newRow("PNG inside") << pngPicture(64, 64) << 64 << QPoint(20, 30) << 32;
+    QTest::newRow("true colour, the largest pointer") << iconBitmap(256, 256, 24) << 256 << QPoint(255, 0) << 24;
     QTest::newRow("PNG inside, the largest pointer") << pngPicture(256, 256) << 256 << QPoint(128, 2) << 32;
 }
 
@@ -190,19 +190,20 @@ void TestCursorFile::decode_readsPictureAndHotspot()
     checkPicture(cursor.image, side, side, bpp);
     QCOMPARE(cursor.hotspot, hotspot);
     QCOMPARE(cursor.cursor().hotSpot(), hotspot);
-
 }
 
 void TestCursorFile::decode_hotspotOutsideThePictureIsKeptOnIt()
 {
-    const CursorPicture cursor = decodeCursor(cursorFile(iconBitmap(32, 32, 8), 32, 32, {40, 100}));
-    QCOMPARE(cursor.hotspot, QPoint(31, 31));
+    const CursorPicture cursor = decodeCursor(cursorFile(iconBitmap(32, 16, 8), 32, 16, {40, 100}));
+    QCOMPARE(cursor.hotspot, QPoint(31, 15));
 }
 
 void TestCursorFile::decode_corruptFileIsAnInvalidPicture_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray good = cursorFile(iconBitmap(32, 32, 1), 32, 32, {1, 1});
+    // The first entry's byte count (at 14) or offset (at 18) set to a value.
+    const auto with = [&](int at, quint32 v) { QByteArray b = good; qToLittleEndian(v, b.data() + at); return b; };
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("this is not a cursor at all, only words");
     QTest::newRow("neither cursor nor icon") << cursorFile(iconBitmap(32, 32, 1), 32, 32, {}, 3);
@@ -210,9 +211,10 @@ void TestCursorFile::decode_corruptFileIsAnInvalidPicture_data()
     noPictures[4] = 0;
     QTest::newRow("no pictures") << noPictures;
     QTest::newRow("picture past the end") << good.left(good.size() - 10);
-    QByteArray farOffset = good;
-    farOffset[18] = char(0xff);
-    QTest::newRow("offset far away") << farOffset;
+    QTest::newRow("offset far away") << with(18, 0xff);
+    QTest::newRow("offset into the directory") << with(18, 6);
+    QTest::newRow("no bytes in the picture") << with(14, 0);
+    QTest::newRow("a byte count that wraps past 4 GiB") << with(14, 0xffffffff);
     QTest::newRow("header only") << cursorFile(iconBitmap(32, 32, 8).left(40), 32, 32, {});
     QByteArray oddDepth = iconBitmap(32, 32, 8);
     oddDepth[14] = 7;

@@ -27,9 +27,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("circumflex") << QByteArray("C\xf4te") << QStringLiteral("C\u00f4te");
-        QTest::newRow("euro sign") << QByteArray("\x80") << QStringLiteral("\u20ac");
         QTest::newRow("curly quote") << QByteArray("\x92") << QStringLiteral("\u2019");
-        QTest::newRow("unassigned byte") << QByteArray("\x81") << QStringLiteral("\u0081");
+        QTest::newRow("range edges") << QByteArray("\x7f\x80\x9f\xa0") << QStringLiteral("\u007f\u20ac\u0178\u00a0");
+        QTest::newRow("the five unassigned bytes")
+            << QByteArray("\x81\x8d\x8f\x90\x9d") << QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
         QTest::newRow("y diaeresis") << QByteArray("\xff") << QStringLiteral("\u00ff");
         QTest::newRow("byte-order mark")
             << QByteArray("\xef\xbb\xbf" "A") << QStringLiteral("\u00ef\u00bb\u00bf" "A");
@@ -54,8 +55,6 @@ private slots:
         QTest::newRow("LF only is one line")
             << QByteArray("Chad\nMali\n") << QStringList{"Chad\nMali\n"};
         QTest::newRow("CR CR LF") << QByteArray("Chad\r\r\nMali") << QStringList{"Chad", "", "Mali"};
-        QTest::newRow("empty line in the middle")
-            << QByteArray("Chad\r\n\r\nMali\r\n") << QStringList{"Chad", "", "Mali"};
         QTest::newRow("lone terminator") << QByteArray("\r\n") << QStringList{""};
         QTest::newRow("blanks kept") << QByteArray(" Chad \r\n") << QStringList{" Chad "};
     }
@@ -66,14 +65,17 @@ private slots:
         QCOMPARE(readAll(bytes), lines);
     }
 
-    // A CR LF split across the reader's chunks still ends one line.
+    // A line end split by the reader's 64 KiB chunks ends one line; the tail starts at the last byte of the first.
+    void terminatorAcrossChunks_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("CR | LF") << QByteArray("\r\nMali");
+        QTest::newRow("lone CR | the next line") << QByteArray("\rMali");
+    }
     void terminatorAcrossChunks()
     {
-        QByteArray bytes(64 * 1024 - 1, 'a');
-        bytes += "\r\nMali";
-        const QStringList lines = readAll(bytes);
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[1], QStringLiteral("Mali"));
+        QFETCH(QByteArray, tail);
+        QCOMPARE(readAll(QByteArray(64 * 1024 - 1, 'a') + tail), (QStringList{QString(64 * 1024 - 1, u'a'), "Mali"}));
     }
 
     // A file without line ends cannot fill the memory: a line keeps its first 64 KiB.

@@ -58,12 +58,12 @@ void TestServices::centreOnScreen_data()
     QTest::newRow("odd sizes give halves") << QSizeF(6001, 4003) << hd << hd << 6599.5f << 3398.5f;
     QTest::newRow("a panel does not move the centre")
         << QSizeF(6000, 4000) << hd << QRectF(0, 540, 19200, 10260) << 6600.0f << 3400.0f;
-    QTest::newRow("primary screen right of another")
-        << QSizeF(6000, 4000) << QRectF(28800, 0, 19200, 10800) << QRectF(28800, 0, 19200, 10800) << 35400.0f << 3400.0f;
-    QTest::newRow("primary screen below another")
-        << QSizeF(6000, 4000) << QRectF(0, 16200, 19200, 10800) << QRectF(0, 16200, 19200, 10800) << 6600.0f << 19600.0f;
-    QTest::newRow("larger than the screen: top-left kept on it")
-        << QSizeF(20000, 12000) << hd << hd << 0.0f << 0.0f;
+    QTest::newRow("primary screen left of and above another, a panel at its left")
+        << QSizeF(6000, 4000) << QRectF(-19200, -10800, 19200, 10800) << QRectF(-18240, -10800, 18240, 10800)
+        << -12600.0f << -7400.0f;
+    QTest::newRow("larger than that screen: top-left kept on its free area")
+        << QSizeF(20000, 12000) << QRectF(-19200, -10800, 19200, 10800) << QRectF(-18240, -10260, 18240, 10260)
+        << -18240.0f << -10260.0f;
     QTest::newRow("1024 x 600 with a top panel: below the panel")
         << QSizeF(15105, 11445) << QRectF(0, 0, 15360, 9000) << QRectF(0, 405, 15360, 8595) << 127.5f << 405.0f;
 }
@@ -83,16 +83,17 @@ void TestServices::centreOnScreen()
     QCOMPARE(placement.top, top);
 }
 
-// The Twips the routine works out become the window's position in logical pixels.
+// A real window is measured with its frame (2 pixels a side offscreen) and put at the nearest pixel.
 void TestServices::centreOnScreenMovesARealWindowToTheHalfInPixels()
 {
-    QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.resize(400, 200);  // 6000 by 3000 Twips
+    QWidget window;
+    window.resize(401, 201);
+    window.show();
     WidgetPlacement placement(window);
-    QCOMPARE(placement.outerSizeTwips(), QSizeF(6000, 3000));
+    QCOMPARE(placement.outerSizeTwips(), QSizeF(6075, 3075));  // 405 by 205 pixels
     FakeScreen screen;
     CentreOnScreen(placement, screen);
-    QCOMPARE(window.pos(), QPoint((1280 - 400) / 2, (720 - 200) / 2));
+    QCOMPARE(window.pos(), QPoint(438, 258));  // 437.5 and 257.5
 }
 
 // True only for something whose modification time can be read; a trailing separator, a

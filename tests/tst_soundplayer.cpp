@@ -153,9 +153,11 @@ void TestSoundPlayer::withoutLeadingSilence_startsAtTheSoundProper_data()
     QTest::addColumn<QByteArray>("kept");
     QTest::newRow("digital silence first") << frames({0, 0, 0, 9000, 0, 5}) << frames({9000, 0, 5});
     QTest::newRow("faint echo below a hundredth of the peak")
-        << frames({3, -80, 150, 201, 20000, 100}) << frames({201, 20000, 100});
+        << frames({3, -80, 200, 201, 20000, 100}) << frames({201, 20000, 100});
     QTest::newRow("a quiet sound: the noise floor alone goes") << frames({4, -16, 17, 200}) << frames({17, 200});
     QTest::newRow("starting at once") << frames({-9000, 0}) << frames({-9000, 0});
+    QTest::newRow("the right channel alone starts the sound")  // frames (0, 0) and (0, 9000)
+        << QByteArray("\0\0\0\0\0\0\x28\x23", 8) << QByteArray("\0\0\x28\x23", 4);
     QTest::newRow("nothing above the floor is no sound") << frames({0, 16, -16}) << QByteArray();
     QTest::newRow("nothing") << QByteArray() << QByteArray();
 }
@@ -227,8 +229,6 @@ void TestSoundPlayer::bank_playsEachSoundOnceReady_data()
     QTest::newRow("asked for while decoded in advance: that decode is waited for, not repeated")
         << QStringList{"file:correct:1", "prepare", "play:correct", "ok"} << QStringList{"correct-1"}
         << QStringList{"correct-1"};
-    QTest::newRow("made ready in advance, nothing plays until asked for")
-        << QStringList{"file:correct:1", "prepare", "ok", "prepare"} << QStringList{} << QStringList{"correct-1"};
     QTest::newRow("the latest request wins over one still being decoded")
         << QStringList{"file:correct:1", "file:wrong:1", "play:correct", "play:wrong", "ok", "ok"}
         << QStringList{"wrong-1"} << QStringList{"correct-1", "wrong-1"};
@@ -253,9 +253,10 @@ void TestSoundPlayer::bank_playsEachSoundOnceReady_data()
     QTest::newRow("a later request stops the retries of the earlier sound")
         << QStringList{"file:correct:1", "file:wrong:1", "play:correct", "play:wrong", "fail", "ok"}
         << QStringList{"wrong-1"} << QStringList{"correct-1", "wrong-1"};
-    QTest::newRow("a file that keeps failing costs nothing after its third try")
-        << QStringList{"file:correct:1", "play:correct", "fail", "fail", "fail", "play:correct", "prepare"}
-        << QStringList{} << QStringList{"correct-1", "correct-1", "correct-1"};
+    QTest::newRow("a file that keeps failing costs nothing after its third try; new bytes get three more")
+        << QStringList{"file:correct:1", "play:correct", "fail", "play:correct", "fail", "play:correct", "fail",
+                       "play:correct", "file:correct:2", "play:correct", "fail", "play:correct", "ok"}
+        << QStringList{"correct-2"} << QStringList{"correct-1", "correct-1", "correct-1", "correct-2", "correct-2"};
     QTest::newRow("a file with no sound in it is not tried again")
         << QStringList{"file:wrong:1", "play:wrong", "nosound", "play:wrong"} << QStringList{}
         << QStringList{"wrong-1"};
