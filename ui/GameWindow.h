@@ -21,7 +21,6 @@ public:
 
     Form1 &form() { return m_form; }
     Board &board() { return m_board; }
-    MainStartUp &startUp() { return m_startUp; }
 
 private:
     QString m_appFolder;

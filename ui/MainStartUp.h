@@ -11,8 +11,8 @@
 // in four sizes); empty when there is none.
 QIcon applicationIcon(const QString &appFolder);
 
-// The start-up steps on the real main window: skin, centring, mouse icon, caption and icon,
-// the home page's chance and the splash window.
+// The start-up steps on the main window, through the services it is handed: skin, centring,
+// mouse icon, caption and icon, the home page's chance and the splash window.
 class MainStartUp : public StartUpWindow, private SkinnedWindow {
 public:
     MainStartUp(DressableWindow &window, QString appFolder, const GameServices &services);
