@@ -3,9 +3,10 @@
 #include "board/Board.h"
 #include "board/ItemList.h"
 
-void Form_Load(Board &board, StartUpWindow &window, const QString &appFolder)
+void Form_Load(Board &board, StartUpWindow &window, const QString &appFolder, ErrorReport &report,
+               const FaultInjector *inject)
 {
-    Guard g(board.errorReport(), QString::fromLatin1(handler::kFormLoad), board.faultInjector());
+    Guard g(report, QString::fromLatin1(handler::kFormLoad), inject);
     g.step(100, [&] { window.applySkin(); });
     g.step(102, [&] { window.centreOnScreen(); });
     const QString cursorPath = appFolder + QStringLiteral("/HAND-M.CUR");

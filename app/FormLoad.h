@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/Guard.h"
+
 #include <QString>
 
 class Board;
@@ -20,5 +22,7 @@ public:
 };
 
 // The start-up of the program, run while the main window is still hidden: dress the window,
-// show the splash, prepare the board from the item list, and make the first game.
-void Form_Load(Board &board, StartUpWindow &window, const QString &appFolder);
+// show the splash, prepare the board from the item list, and make the first game. A failed
+// step is reported to `report`; `inject` lets a test make chosen steps fail.
+void Form_Load(Board &board, StartUpWindow &window, const QString &appFolder, ErrorReport &report,
+               const FaultInjector *inject = nullptr);

@@ -44,10 +44,9 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     loadBundledFonts(folder);
     // The game started as the program starts it, only quiet: no splash, no sound.
-    QuietStartUp quiet;
-    RecordingFeedback silence;
-    GameWindow game(folder, {.sound = &silence, .boxes = &silence});
-    game.runStartUp(quiet.seams());
+    FakeServices fakes;
+    GameWindow game(folder, fakes.quiet());
+    game.runStartUp();
     Form1 &form = game.form();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

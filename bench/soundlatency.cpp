@@ -74,8 +74,8 @@ int main(int argc, char **argv)
     });
     timer.start(gap);
     const int status = app.exec();
-    sound.reset();
-    if (GameSoundPlayer::threadLeftBehind()) {  // as the game does: see main.cpp
+    sound->stop();
+    if (sound->threadLeftBehind()) {  // as the game does: see ui/Program.cpp
         std::fflush(nullptr);
         std::_Exit(status);
     }

@@ -49,10 +49,8 @@ public:
 
     Board(SoundPlayer &sound, MessageBoxes &boxes);
 
-    // Lets a test make chosen steps of the guarded handlers fail.
+    // Lets a test make chosen steps of its own guarded handlers (Restart, a drop) fail.
     void setFaultInjector(FaultInjector inject) { m_inject = std::move(inject); }
-    const FaultInjector *faultInjector() const { return &m_inject; }
-    ErrorReport &errorReport() const { return m_boxes; }
 
     // Prepares the board at start-up: reads the item list into the pool and makes the drop
     // regions from the map's rectangles. Its steps report through the start-up's guard.

@@ -312,10 +312,10 @@ void TestCursorFile::startUp_loadsTheHandOrReportsItsStep()
     cursor.write(file);
     cursor.close();
 
-    QuietStartUp quiet;
-    RecordingFeedback feedback;
-    GameWindow game(dir.path(), {.sound = &feedback, .boxes = &feedback});
-    game.runStartUp(quiet.seams());
+    FakeServices fakes;
+    const RecordingFeedback &feedback = fakes.feedback;
+    GameWindow game(dir.path(), fakes.quiet());
+    game.runStartUp();
     const Form1 &form = game.form();
 
     QCOMPARE(form.hasMouseIcon(), loaded);

@@ -34,17 +34,23 @@ const QString kAssets = QStringLiteral(MAPVALE_ASSETS_DIR);
 // The game as the program starts it: the window dressed and the board prepared by the
 // start-up, then shown.
 struct StartedGame {
-    QuietStartUp quiet;
-    RecordingFeedback feedback;
+    FakeServices fakes;
+    RecordingFeedback &feedback = fakes.feedback;
     GameWindow window;
     Form1 &form = window.form();
     Board &board = window.board();
 
     // The sounds are recorded; so are the boxes, unless the real ones are given.
     explicit StartedGame(const QString &appFolder = kAssets, MessageBoxes *boxes = nullptr)
-        : window(appFolder, {.sound = &feedback, .boxes = boxes ? boxes : &feedback})
+        : window(appFolder, quietWith(boxes))
     {
-        window.runStartUp(quiet.seams());
+        window.runStartUp();
+    }
+    GameServices quietWith(MessageBoxes *boxes)
+    {
+        if (boxes)
+            fakes.boxes = boxes;
+        return fakes.quiet();
     }
     bool show()
     {

@@ -78,7 +78,7 @@ private slots:
     {
         StartUp run;
         auto [report, board, window] = run.parts();
-        Form_Load(board, window, m_dir.path());
+        Form_Load(board, window, m_dir.path(), report);
         QCOMPARE(window.calls,
                  (QStringList{"applySkin", "centreOnScreen", "fileExists:HAND-M.CUR", "loadMouseIcon",
                               "setCaption:Mapvale", "setApplicationIcon", "maybeOpenHomePage",
@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("caption and icon, one step") << QStringList{"setCaption", "setApplicationIcon"} << QList<int>{108, 108};
         QTest::newRow("splash") << QStringList{"splashShow"} << QList<int>{112};
         QTest::newRow("skin and splash") << QStringList{"applySkin", "splashShow"} << QList<int>{100, 112};
+        QTest::newRow("first game, injected") << QStringList{"178"} << QList<int>{178};
     }
     void failuresAreReportedAndStartUpGoesOn()
     {
@@ -105,8 +106,10 @@ private slots:
         QFETCH(QList<int>, reports);
         StartUp run;
         auto [report, board, window] = run.parts();
-        window.failing = failing;
-        Form_Load(board, window, m_dir.path());
+        window.failing = failing;  // a step's number fails that step through the injector
+        StepFaults faults{QString::fromLatin1(handler::kFormLoad), {failing.first().toInt()}};
+        const FaultInjector inject = faults.injector();
+        Form_Load(board, window, m_dir.path(), report, &inject);
         QCOMPARE(report.steps(), reports);
         QCOMPARE(report.handlerOf(0), QString::fromLatin1(handler::kFormLoad));
         QCOMPARE(window.calls.last(), QStringLiteral("splashShow"));
@@ -119,7 +122,7 @@ private slots:
         StartUp run;
         auto [report, board, window] = run.parts();
         window.cursorPresent = false;
-        Form_Load(board, window, m_dir.path());
+        Form_Load(board, window, m_dir.path(), report);
         QVERIFY(!window.calls.contains(QStringLiteral("loadMouseIcon")));
         QVERIFY(report.messages.isEmpty());
     }
@@ -131,7 +134,7 @@ private slots:
         QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("items.txt"))));
         StartUp run;
         auto [report, board, window] = run.parts();
-        Form_Load(board, window, m_dir.path());
+        Form_Load(board, window, m_dir.path(), report);
         QCOMPARE(report.steps(), QList<int>{132});
         QCOMPARE(report.descriptionOf(0), QStringLiteral("File not found"));
         QCOMPARE(board.regionCount(), content::kRegionCount);

@@ -4,6 +4,7 @@
 #include "board/Failure.h"
 #include "content/Publisher.h"
 #include "fakes/StartUpFakes.h"
+#include "ui/MainStartUp.h"
 #include "ui/SkinFramework.h"
 #include "ui/WidgetPlacement.h"
 
@@ -221,13 +222,13 @@ void TestServices::applySkinCallsTheControlInOrderAfterTheColours()
 {
     QTemporaryDir dir;
     testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white; }");
-    EventLog log;
-    FakeMainWindow window(log);
-    FakeSkinControl skin(log, 0x6);
-    MainStartUp startUp(window, dir.path(), {.skin = &skin});
+    FakeServices fakes;
+    FakeMainWindow window(fakes.log);
+    fakes.fakeSkin.options = 0x6;
+    MainStartUp startUp(window, dir.path(), fakes.services());
     startUp.applySkin();
     const QString handle = QString::number(quintptr(window.window.winId()));
-    QCOMPARE(log.events, QStringList({"face colour", "load o.cjs|", "get options",
+    QCOMPARE(fakes.log.events, QStringList({"face colour", "load o.cjs|", "get options",
                                       "set options 7", "new windows 1", "new threads 1", "apply " + handle}));
     QCOMPARE(window.face, faceColour());
     QCOMPARE(faceColour(), qApp->palette().color(QPalette::Button));
@@ -250,15 +251,15 @@ void TestServices::applySkinWithoutAnOrdinaryFileChangesNothing()
         QDir().mkpath(skinPath(dir.path()));
     if (what == "hidden")
         testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white; }");
-    EventLog log;
-    FakeMainWindow window(log);
-    FakeSkinControl skin(log);
+    FakeServices fakes;
+    FakeMainWindow window(fakes.log);
     // Linux file systems other than FAT keep no hidden mark beside a fixed name, so the
     // listing's answer stands in for the attribute here.
-    auto listing = [&](const QFileInfo &file) { return what != "hidden" && isOrdinaryFile(file); };
-    MainStartUp startUp(window, dir.path(), {.skin = &skin, .isListed = listing});
+    GameServices services = fakes.services();
+    services.isListed = [&](const QFileInfo &file) { return what != "hidden" && isOrdinaryFile(file); };
+    MainStartUp startUp(window, dir.path(), services);
     startUp.applySkin();
-    QVERIFY2(log.events.isEmpty(), qPrintable(log.events.join(", ")));
+    QVERIFY2(fakes.log.events.isEmpty(), qPrintable(fakes.log.events.join(", ")));
     QVERIFY(!window.face.isValid());
 }
 

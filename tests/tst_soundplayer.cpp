@@ -366,8 +366,9 @@ void TestSoundPlayer::player_playsOnItsThreadAndEndsWhileDecoding()
         GameSoundPlayer sound(dir.path(), recording);
         sound.play(Sound::Wrong);
         QCoreApplication::processEvents();
+        sound.stop();
+        QVERIFY(!sound.threadLeftBehind());
     }
-    QVERIFY(!GameSoundPlayer::threadLeftBehind());
 }
 
 // A sound back end that never answers: the player is gone within its deadline all the same,
@@ -383,9 +384,10 @@ void TestSoundPlayer::player_stuckOutputDoesNotHoldUpTheEnd()
         });
         sound.play(Sound::Correct);
         clock.start();
+        sound.stop();
+        QVERIFY(sound.threadLeftBehind());
     }
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(GameSoundPlayer::threadLeftBehind());
     log->release.release();  // the thread may end now
 }
 

@@ -8,6 +8,7 @@
 #include "ui/Form1.h"
 #include "ui/GameWindow.h"
 #include "ui/MainStartUp.h"
+#include "ui/SkinFramework.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -75,28 +76,24 @@ void TestStartUp::stepsRunInOrderAndTheWindowStaysHidden()
     folder.goodCursor();
     folder.splashPicture();
 
-    EventLog log;
+    FakeServices fakes;
+    EventLog &log = fakes.log;
     FakeMainWindow window(log);
     window.window.setWindowTitle(QStringLiteral("Form1"));
-    FakeScreen screen(QRectF(0, 0, 19200, 10800), &log);
-    FakeLauncher launcher(&log);
-    FakeSettings settings;
-    FakeSkinControl skin(log);
-    RecordingFeedback report;
+    RecordingFeedback &report = fakes.feedback;
     Board board(report, report);
 
     bool boardEmptyDuringSplash = false;
     bool mainHiddenDuringSplash = false;
-    StartUpSeams seams{.screen = &screen, .launcher = &launcher, .settings = &settings, .skin = &skin,
-                       .draw = [] { return 0.065; },  // n = 7: the home page opens
-                       .wait = [&](double) {
-                           log.add(QStringLiteral("splash"));
-                           boardEmptyDuringSplash = board.label(0).tag.isEmpty();
-                           mainHiddenDuringSplash = !window.window.isVisible();
-                       },
-                       .developmentRun = false};
-    MainStartUp startUp(window, folder.path(), seams);
-    Form_Load(board, startUp, folder.path());
+    GameServices services = fakes.services();
+    services.draw = [] { return 0.065; };  // n = 7: the home page opens
+    services.wait = [&](double) {
+        log.add(QStringLiteral("splash"));
+        boardEmptyDuringSplash = board.label(0).tag.isEmpty();
+        mainHiddenDuringSplash = !window.window.isVisible();
+    };
+    MainStartUp startUp(window, folder.path(), services);
+    Form_Load(board, startUp, folder.path(), report);
 
     const QString handle = QString::number(quintptr(window.window.winId()));
     QCOMPARE(log.events, QStringList({"face colour", "load o.cjs|", "get options",
@@ -118,22 +115,16 @@ void TestStartUp::stepsRunInOrderAndTheWindowStaysHidden()
 void TestStartUp::withoutOptionalFilesNothingIsReported()
 {
     AppFolder folder;
-    EventLog log;
-    FakeMainWindow window(log);
-    FakeScreen screen(QRectF(0, 0, 19200, 10800), &log);
-    FakeLauncher launcher(&log);
-    FakeSettings settings;
-    RecordingFeedback report;
+    FakeServices fakes;
+    FakeMainWindow window(fakes.log);
+    RecordingFeedback &report = fakes.feedback;
     Board board(report, report);
-    bool waited = false;
-    MainStartUp startUp(window, folder.path(),
-                        {.screen = &screen, .launcher = &launcher, .settings = &settings,
-                         .draw = [] { return 0.5; }, .wait = [&](double) { waited = true; }});
-    Form_Load(board, startUp, folder.path());
+    MainStartUp startUp(window, folder.path(), fakes.services());
+    Form_Load(board, startUp, folder.path(), report);
     QVERIFY2(report.messages.isEmpty(), qPrintable(report.messages.join(u'|')));
     QCOMPARE(window.window.pos(), QPoint(141, 7));
-    QCOMPARE(log.events, QStringList({"screen"}));
-    QVERIFY(!waited);
+    QCOMPARE(fakes.log.events, QStringList({"screen"}));
+    QCOMPARE(fakes.waits, 0);
     QVERIFY(!window.mouseIcon);
     QVERIFY(!startUp.splash().window());
     QCOMPARE(window.window.windowTitle(), QStringLiteral("Mapvale"));
@@ -158,13 +149,12 @@ void TestStartUp::gameWindowTakesTheSkinTheColoursAndTheHand()
     QVERIFY(QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/x/o.cjs"), skinPath(folder.path())));
     QVERIFY(QFile::copy(QStringLiteral(MAPVALE_ASSETS_DIR "/HAND-M.CUR"), folder.dir.filePath("HAND-M.CUR")));
 
-    FakeScreen screen;
-    FakeLauncher launcher;
-    FakeSettings settings;
-    RecordingFeedback feedback;
-    GameWindow game(folder.path(), {.sound = &feedback, .boxes = &feedback});
-    game.runStartUp({.screen = &screen, .launcher = &launcher, .settings = &settings,
-                .draw = [] { return 0.5; }, .wait = [](double) {}});
+    FakeServices fakes;
+    SkinFramework skin;
+    fakes.skin = &skin;
+    RecordingFeedback &feedback = fakes.feedback;
+    GameWindow game(folder.path(), fakes.services());
+    game.runStartUp();
     const QString sheet = qApp->styleSheet();
     qApp->setStyleSheet(QString());
 
@@ -208,8 +198,8 @@ void TestStartUp::failedStepIsReportedAndStartUpGoesOn()
     QFETCH(QStringList, descriptions);
 
     AppFolder folder;
-    FakeSettings settings;
-    FakeLauncher launcher;
+    FakeServices fakes;
+    FakeSettings &settings = fakes.settings;
     if (faults.contains("skin"))
         folder.skin("QPushButton { color: white;");
     if (faults.contains("cursor"))
@@ -220,26 +210,25 @@ void TestStartUp::failedStepIsReportedAndStartUpGoesOn()
         folder.splashPicture();
         settings.values.insert(QStringLiteral("ShowAgain"), QStringLiteral("abc"));
     }
-    launcher.fail = faults.contains("launcher");
+    fakes.launcher.fail = faults.contains("launcher");
 
-    EventLog log;
-    FakeMainWindow window(log);
-    FakeScreen screen;
-    RecordingFeedback report;
+    FakeMainWindow window(fakes.log);
+    RecordingFeedback &report = fakes.feedback;
     Board board(report, report);
-    int waits = 0;
     // The real skin control: it is the one that finds a file unusable.
-    MainStartUp startUp(window, folder.path(),
-                        {.screen = &screen, .launcher = &launcher, .settings = &settings,
-                         .draw = [] { return 0.065; }, .wait = [&](double) { ++waits; }});
-    Form_Load(board, startUp, folder.path());
+    SkinFramework skin;
+    fakes.skin = &skin;
+    GameServices services = fakes.services();
+    services.draw = [] { return 0.065; };
+    MainStartUp startUp(window, folder.path(), services);
+    Form_Load(board, startUp, folder.path(), report);
 
     QCOMPARE(report.steps(), steps);
     for (qsizetype i = 0; i < report.messages.size(); ++i) {
         QCOMPARE(report.handlerOf(i), QString::fromLatin1(handler::kFormLoad));
         QCOMPARE(report.descriptionOf(i), descriptions.at(i));
     }
-    QCOMPARE(waits, 0);
+    QCOMPARE(fakes.waits, 0);
     QVERIFY(!window.mouseIcon);
     QCOMPARE(window.window.pos(), centredOnScreen(window.window));
     QCOMPARE(window.window.windowTitle(), QStringLiteral("Mapvale"));

@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "content/MapContent.h"
 #include "content/WindowLayout.h"
+#include "ui/GameServices.h"
 
 #include <QColor>
 #include <QCursor>
@@ -19,8 +20,9 @@ class QPushButton;
 
 // The main window: the map with its answer slots and leader lines on the left, the panel
 // with the instructions, the pool of names and the two buttons on the right. It draws the
-// board's state and turns the player's mouse into drags and drops on the board.
-class Form1 : public QWidget {
+// board's state and turns the player's mouse into drags and drops on the board. The start-up
+// dresses it as it is.
+class Form1 : public QWidget, public DressableWindow {
     Q_OBJECT
 public:
     // The pointer settings the window knows: the platform's arrow, and the hand picture.
@@ -37,8 +39,9 @@ public:
     // is missing or cannot be read is drawn by the window itself, or left out.
     void loadPictures(const QString &appFolder);
 
+    QWidget &windowWidget() override { return *this; }
     // The picture the pointer shows at setting 99.
-    void setMouseIcon(const QCursor &cursor);
+    void setMouseIcon(const QCursor &cursor) override;
     bool hasMouseIcon() const { return m_hasMouseIcon; }
     QCursor mouseIcon() const { return m_mouseIcon; }
     // The window's pointer setting: 0 for the arrow, 99 for the hand.
@@ -46,7 +49,7 @@ public:
     int mousePointer() const { return m_mousePointer; }
 
     // The colour of the window's own background.
-    void setFaceColour(const QColor &colour);
+    void setFaceColour(const QColor &colour) override;
     QColor faceColour() const { return m_faceColour; }
 
     const Board &board() const { return m_board; }

@@ -3,25 +3,13 @@
 #include "app/ImageLimits.h"
 #include "board/Failure.h"
 #include "ui/CursorFile.h"
-#include "ui/Form1.h"
+#include "ui/WidgetPlacement.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 
 namespace {
-
-// The game's main window as the start-up sees it.
-class Form1Access : public MainWindowAccess {
-public:
-    explicit Form1Access(Form1 &form) : m_form(form) {}
-    QWidget &widget() override { return m_form; }
-    void setMouseIcon(const QCursor &cursor) override { m_form.setMouseIcon(cursor); }
-    void setFaceColour(const QColor &colour) override { m_form.setFaceColour(colour); }
-
-private:
-    Form1 &m_form;
-};
 
 bool hasPictures(const QIcon &icon)
 {
@@ -67,30 +55,12 @@ QIcon applicationIcon(const QString &appFolder)
     return hasPictures(icon) ? icon : QIcon();
 }
 
-MainStartUp::MainStartUp(Form1 &form, QString appFolder, StartUpSeams seams)
-    : MainStartUp(std::make_unique<Form1Access>(form), nullptr, std::move(appFolder), std::move(seams))
-{
-}
-
-MainStartUp::MainStartUp(MainWindowAccess &window, QString appFolder, StartUpSeams seams)
-    : MainStartUp(nullptr, &window, std::move(appFolder), std::move(seams))
-{
-}
-
-MainStartUp::MainStartUp(std::unique_ptr<MainWindowAccess> ownAccess, MainWindowAccess *window,
-                         QString appFolder, StartUpSeams seams)
-    : m_ownAccess(std::move(ownAccess)), m_window(window ? *window : *m_ownAccess),
-      m_appFolder(std::move(appFolder)),
-      m_screen(seams.screen ? *seams.screen : m_primaryScreen),
-      m_launcher(seams.launcher ? *seams.launcher : m_desktopLauncher),
-      m_settings(seams.settings ? *seams.settings : m_userSettings),
-      m_skin(seams.skin ? *seams.skin : m_skinFramework),
-      m_report(seams.report ? *seams.report : m_messageBoxes),
-      m_draw(std::move(seams.draw)),
-      m_isListed(seams.isListed ? std::move(seams.isListed) : isOrdinaryFile),
-      m_splash(m_appFolder, m_settings, m_report, m_screen,
-               seams.wait ? std::move(seams.wait) : SplashRoutine::Wait(WaitSeconds),
-               seams.developmentRun.value_or(IsDevelopmentRun()))
+MainStartUp::MainStartUp(DressableWindow &window, QString appFolder, const GameServices &services)
+    : m_window(window), m_appFolder(std::move(appFolder)), m_screen(services.screen),
+      m_launcher(services.launcher), m_skin(services.skin), m_draw(services.draw),
+      m_isListed(services.isListed),
+      m_splash(m_appFolder, services.settings, services.boxes, m_screen, services.wait,
+               services.developmentRun)
 {
 }
 
@@ -103,9 +73,9 @@ void MainStartUp::applySkin()
 
 void MainStartUp::centreOnScreen()
 {
-    WidgetPlacement placement(m_window.widget());
+    WidgetPlacement placement(m_window.windowWidget());
     CentreOnScreen(placement, m_screen);
-    keepFrameOnScreen(m_window.widget(), m_screen);
+    keepFrameOnScreen(m_window.windowWidget(), m_screen);
 }
 
 bool MainStartUp::fileExists(const QString &path)
@@ -120,7 +90,7 @@ void MainStartUp::loadMouseIcon(const QString &cursorPath)
 
 void MainStartUp::setCaption(const QString &caption)
 {
-    m_window.widget().setWindowTitle(caption);
+    m_window.windowWidget().setWindowTitle(caption);
 }
 
 void MainStartUp::setApplicationIcon()
@@ -129,13 +99,12 @@ void MainStartUp::setApplicationIcon()
     if (icon.isNull())
         throw Failure(failure::kFileNotFound);
     QApplication::setWindowIcon(icon);
-    m_window.widget().setWindowIcon(icon);
+    m_window.windowWidget().setWindowIcon(icon);
 }
 
 void MainStartUp::maybeOpenHomePage()
 {
-    // Seeded from the time of day at this step, as each start draws exactly once.
-    MaybeOpenHomePage(m_launcher, m_draw ? m_draw : timeSeededDraw(), homePageAddress(m_appFolder));
+    MaybeOpenHomePage(m_launcher, m_draw, homePageAddress(m_appFolder));
 }
 
 void MainStartUp::splashShow()
@@ -150,5 +119,5 @@ void MainStartUp::setFaceColour(const QColor &colour)
 
 quintptr MainStartUp::nativeHandle()
 {
-    return quintptr(m_window.widget().winId());
+    return quintptr(m_window.windowWidget().winId());
 }

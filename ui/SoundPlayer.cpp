@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kExitDeadlineMs = 1500;
 
-std::atomic<bool> g_threadLeftBehind{false};
-
 }  // namespace
 
 // The player still running, for a program that ends by exit() without unwinding main (Qt
@@ -100,23 +98,22 @@ void GameSoundPlayer::stop()
         static std::vector<std::unique_ptr<QThread>> leftBehind;
         const QMutexLocker lock(&leftBehindMutex);
         leftBehind.push_back(std::move(m_thread));
-        g_threadLeftBehind = true;
+        m_leftBehind = true;
     }
 }
 
 void GameSoundPlayer::prepare()
 {
+    if (m_stopped)
+        return;
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->bank().prepare(); });
 }
 
 void GameSoundPlayer::play(Sound sound)
 {
+    if (m_stopped)
+        return;
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, sound] { worker->bank().play(sound); });
-}
-
-bool GameSoundPlayer::threadLeftBehind()
-{
-    return g_threadLeftBehind;
 }
 
 void GameSoundPlayer::stopTheRunningPlayer()
@@ -125,7 +122,7 @@ void GameSoundPlayer::stopTheRunningPlayer()
         player->stop();
         // A thread left behind may still use what exit() is about to destroy: the program
         // ends here instead. Only an abnormal end (the X server gone) comes this way.
-        if (threadLeftBehind()) {
+        if (player->threadLeftBehind()) {
             std::fflush(nullptr);
             std::_Exit(1);
         }

@@ -21,24 +21,26 @@ public:
     // the player's thread. The sounds start being made ready at once, with the connection
     // to the sound server.
     explicit GameSoundPlayer(QString appFolder, OutputMaker makeOutput = {});
-    // Gives the player's thread 1.5 seconds to end. A thread that does not end (a sound server
-    // that never answers) is left behind; threadLeftBehind() then tells the program to end
-    // without waiting for it.
+    // Stops the player (see stop()) unless it was stopped before.
     ~GameSoundPlayer() override;
 
     void play(Sound sound) override;
     // Wakes the output, so that the drop that may follow is heard at once.
     void prepare() override;
 
-    static bool threadLeftBehind();
+    // Gives the player's thread 1.5 seconds to end; nothing plays afterwards. A thread that
+    // does not end (a sound server that never answers) is left behind, and threadLeftBehind()
+    // then tells its owner to end the program without waiting for it.
+    void stop();
+    bool threadLeftBehind() const { return m_leftBehind; }
 
 private:
     class Worker;
-    void stop();
     static void stopTheRunningPlayer();
     static void stopAtExitBeforeWhatExistsNow();
 
     std::unique_ptr<QThread> m_thread;
     Worker *m_worker;  // lives on m_thread
     bool m_stopped = false;
+    bool m_leftBehind = false;
 };

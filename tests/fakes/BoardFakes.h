@@ -102,10 +102,10 @@ struct Game {
     RecordingFeedback feedback;
     Board board{feedback, feedback};
 
-    explicit Game(const QByteArray &items = itemListBytes(countryNames()), FaultInjector inject = {})
+    explicit Game(const QByteArray &items = itemListBytes(countryNames()), const FaultInjector &inject = {})
     {
-        board.setFaultInjector(std::move(inject));
-        Guard startUp(feedback, QString::fromLatin1(handler::kFormLoad), board.faultInjector());
+        board.setFaultInjector(inject);
+        Guard startUp(feedback, QString::fromLatin1(handler::kFormLoad), &inject);
         ItemListReader reader(items);
         board.prepare(startUp, reader);
         board.cmdNewGame_Click();

@@ -4,9 +4,12 @@
 #include "app/SkinFile.h"
 #include "app/SplashBehaviour.h"
 #include "board/Failure.h"
-#include "ui/MainStartUp.h"
+#include "fakes/BoardFakes.h"
+#include "ui/GameServices.h"
 
 #include <QBuffer>
+#include <QColor>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -117,10 +120,10 @@ public:
 };
 
 // A main window that is a plain widget and records what the start-up gives it.
-class FakeMainWindow : public MainWindowAccess {
+class FakeMainWindow : public DressableWindow {
 public:
     explicit FakeMainWindow(EventLog &log) : log(log) { window.resize(999, 706); }
-    QWidget &widget() override { return window; }
+    QWidget &windowWidget() override { return window; }
     void setMouseIcon(const QCursor &cursor) override
     {
         mouseIcon = cursor;
@@ -137,21 +140,33 @@ public:
     QColor face;
 };
 
-// The program's own start-up made quiet, for the window's tests and the benchmarks: the
-// splash switched off, the home page never opened, and no skin file seen, so the window
-// keeps its own colours and the test program Qt's own style. Everything else (screen,
-// cursor, icon, item list) is real.
-struct QuietStartUp {
-    FakeLauncher launcher;
+// Every service of the game as a fake, all writing to one log: sounds and boxes recorded, a
+// screen of 1280 by 720 pixels, no home page drawn, the splash's waits counted. A test that
+// needs the real boxes or skin control points `boxes` or `skin` at one before services().
+struct FakeServices {
+    EventLog log;
+    RecordingFeedback feedback;
+    FakeScreen screen{QRectF(0, 0, 19200, 10800), &log};
+    FakeLauncher launcher{&log};
     FakeSettings settings;
+    FakeSkinControl fakeSkin{log};
+    MessageBoxes *boxes = &feedback;
+    SkinControl *skin = &fakeSkin;
+    int waits = 0;
 
-    QuietStartUp() { settings.values.insert(QStringLiteral("ShowAgain"), QStringLiteral("1")); }
-    StartUpSeams seams()
+    GameServices services()
     {
-        StartUpSeams quiet;
-        quiet.launcher = &launcher;
-        quiet.settings = &settings;
-        quiet.draw = [] { return 0.0; };
+        return {.sound = feedback, .boxes = *boxes, .screen = screen, .launcher = launcher,
+                .settings = settings, .skin = *skin, .draw = [] { return 0.5; },
+                .wait = [this](double) { ++waits; }, .developmentRun = false, .isListed = isOrdinaryFile};
+    }
+    // The program's own start-up made quiet, for the window's tests and the benchmarks: the
+    // splash switched off and no skin file seen, so the window keeps its own colours and the
+    // test program Qt's own style.
+    GameServices quiet()
+    {
+        settings.values.insert(QStringLiteral("ShowAgain"), QStringLiteral("1"));
+        GameServices quiet = services();
         quiet.isListed = [](const QFileInfo &) { return false; };
         return quiet;
     }
