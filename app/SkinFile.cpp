@@ -2,8 +2,8 @@
 
 #include "app/ImageLimits.h"
 #include "app/Services.h"
-#include "board/Failure.h"
-#include "board/LocalFile.h"
+#include "base/Failure.h"
+#include "base/LocalFile.h"
 
 #include <QGuiApplication>
 #include <QPalette>

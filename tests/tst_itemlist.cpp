@@ -1,4 +1,4 @@
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "board/ItemList.h"
 #include "content/MapContent.h"
 

@@ -1,7 +1,7 @@
 // The shared routines: centring, the file test, the skin and the home page's draw.
 #include "app/Services.h"
 #include "app/SkinFile.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "content/Publisher.h"
 #include "fakes/StartUpFakes.h"
 #include "ui/SkinFramework.h"

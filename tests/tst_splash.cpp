@@ -1,7 +1,7 @@
 // The splash window: when it shows, which picture, its layout, its time and its check box.
 #include "app/SplashBehaviour.h"
 #include "app/UserSettingsFile.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "board/Guard.h"
 #include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
