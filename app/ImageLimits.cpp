@@ -10,11 +10,6 @@ namespace imagelimits {
 
 namespace {
 
-Failure invalidPicture()
-{
-    return Failure(QString::fromLatin1(failure::kInvalidPicture));
-}
-
 QImage readWithin(QImageReader &reader)
 {
     QImageReader::setAllocationLimit(kAllocationLimitMiB);

@@ -20,11 +20,6 @@ constexpr int kMaxSide = 256;
 // No cursor comes near this size; of a larger file no more is read.
 constexpr qint64 kMaxFileBytes = qint64{4} * 1024 * 1024;
 
-Failure invalidPicture()
-{
-    return Failure(QString::fromLatin1(failure::kInvalidPicture));
-}
-
 quint16 u16(const QByteArray &b, qsizetype at)
 {
     return qFromLittleEndian<quint16>(b.constData() + at);
