@@ -1,11 +1,9 @@
 #include "app/ImageLimits.h"
 #include "base/Failure.h"
 #include "board/ItemList.h"
-#include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -102,21 +100,17 @@ private slots:
         QTest::newRow("not a picture") << QByteArray("Algeria\r\nAngola\r\n") << "Invalid picture";
         QTest::newRow("nothing") << QByteArray() << "Invalid picture";
 
-        QImage small(300, 200, QImage::Format_RGB32);
-        small.fill(Qt::white);
-        QByteArray png;
-        QBuffer out(&png);
-        out.open(QIODevice::WriteOnly);
-        QVERIFY(small.save(&out, "PNG"));
-        QTest::newRow("300 x 200 PNG") << png << "300x200";
-
-        QImage large(6000, 4000, QImage::Format_Mono);  // within the bounds, cheap to make
-        large.fill(0);
-        QByteArray largePng;
-        QBuffer largeOut(&largePng);
-        largeOut.open(QIODevice::WriteOnly);
-        QVERIFY(large.save(&largeOut, "PNG"));
-        QTest::newRow("6000 x 4000 PNG") << largePng << "6000x4000";
+        const auto png = [](QImage image) {  // a PNG that failed to save reads as no picture
+            image.fill(0);
+            QByteArray bytes;
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            image.save(&out, "PNG");
+            return bytes;
+        };
+        QTest::newRow("300 x 200 PNG") << png(QImage(300, 200, QImage::Format_RGB32)) << "300x200";
+        // Within the bounds, and cheap to make in one bit per pixel.
+        QTest::newRow("6000 x 4000 PNG") << png(QImage(6000, 4000, QImage::Format_Mono)) << "6000x4000";
     }
     void picturesAreReadWithinBounds()
     {

@@ -58,14 +58,11 @@ private slots:
         QFETCH(QString, description);
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        const auto write = [&](const char *file, const QByteArray &content) {
-            QFile f(folder.filePath(QString::fromLatin1(file)));
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
-        };
-        write("small", "Mali");
-        write("eight", "Zimbabwe");
-        write("nine", "Djibouti!");
-        write("empty", "");
+        using File = std::pair<QString, QByteArray>;
+        for (const File &file : {File{"small", "Mali"}, File{"eight", "Zimbabwe"}, File{"nine", "Djibouti!"}, File{"empty", ""}}) {
+            QFile f(folder.filePath(file.first));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file.second) == file.second.size());
+        }
         QVERIFY(folder.mkdir(QStringLiteral("folder")));
         QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
         QVERIFY(QFile::link(folder.filePath(QStringLiteral("fifo")), folder.filePath(QStringLiteral("fifo link"))));

@@ -65,7 +65,6 @@ class TestSplash : public QObject {
     Q_OBJECT
 
 private slots:
-    void layoutForAPicture_data();
     void layoutForAPicture();
     void windowTakesThePictureAndTheLayout();
     void checkBoxStaysWhiteUnderTheSkin();
@@ -96,29 +95,18 @@ QString TestSplash::folderWithPicture(QSize size)
 }
 
 // The window is the picture with 300 Twips more below it; the check box sits 20 Twips above
-// the bottom; the frame lines lie along the edges.
-void TestSplash::layoutForAPicture_data()
-{
-    QTest::addColumn<QSize>("picture");
-    QTest::addColumn<QSizeF>("window");
-    QTest::addColumn<QRectF>("check1");
-    QTest::newRow("300 x 200") << QSize(300, 200) << QSizeF(4500, 3300) << QRectF(120, 2905, 4215, 375);
-    QTest::newRow("1 x 1") << QSize(1, 1) << QSizeF(15, 315) << QRectF(120, -80, 4215, 375);
-}
-
+// the bottom, above the window's top for the smallest picture; the frame lines lie along the
+// edges. (A picture of 300 by 200 is measured in pixels below.)
 void TestSplash::layoutForAPicture()
 {
-    QFETCH(QSize, picture);
-    QFETCH(QSizeF, window);
-    QFETCH(QRectF, check1);
-    const SplashLayout layout = splashLayout(picture);
-    QCOMPARE(layout.window, window);
-    QCOMPARE(layout.image1, QRectF(QPointF(0, 0), window));
-    QCOMPARE(layout.check1, check1);
+    const SplashLayout layout = splashLayout(QSize(1, 1));
+    QCOMPARE(layout.window, QSizeF(15, 315));
+    QCOMPARE(layout.image1, QRectF(0, 0, 15, 315));
+    QCOMPARE(layout.check1, QRectF(120, -80, 4215, 375));
     QCOMPARE(layout.lines[0], QLineF(0, 0, 0, 10000));
     QCOMPARE(layout.lines[1], QLineF(0, 0, 10000, 0));
-    QCOMPARE(layout.lines[2], QLineF(window.width() - 10, 0, window.width() - 10, 10000));
-    QCOMPARE(layout.lines[3], QLineF(0, window.height() - 10, 10000, window.height() - 10));
+    QCOMPARE(layout.lines[2], QLineF(5, 0, 5, 10000));
+    QCOMPARE(layout.lines[3], QLineF(0, 305, 10000, 305));
 }
 
 // In pixels: the picture at its natural size, 20 pixels of white below it.

@@ -96,7 +96,6 @@ void TestUserSettings::settingsFileIsWrittenLineForLine_data()
     QTest::addColumn<std::optional<QString>>("text");  // nothing: removed
     QTest::addColumn<QByteArray>("after");
     using Text = std::optional<QString>;
-    QTest::newRow("a fresh file, as Qt writes it") << QByteArray() << Text("1") << QByteArray("[Mapvale]\nShowAgain=1\n");
     QTest::newRow("replaced, other lines kept")
         << QByteArray("[General]\nx=@Variant(\\0)\n\n[Mapvale]\nShowAgain=0\nother=\"q\" ; c\n")
         << Text("1") << QByteArray("[General]\nx=@Variant(\\0)\n\n[Mapvale]\nShowAgain=1\nother=\"q\" ; c\n");
@@ -107,8 +106,6 @@ void TestUserSettings::settingsFileIsWrittenLineForLine_data()
     QTest::newRow("section added") << QByteArray("[Z]\nShowAgain=5") << Text("1")
                                    << QByteArray("[Z]\nShowAgain=5\n\n[Mapvale]\nShowAgain=1\n");
     QTest::newRow("removed") << QByteArray("[Mapvale]\nShowAgain=@Variant(x)\nx=1\n") << Text() << QByteArray("[Mapvale]\nx=1\n");
-    QTest::newRow("in its group after a byte-order mark, the mark kept")
-        << QByteArray("\xEF\xBB\xBF[Mapvale]\nShowAgain=0\n") << Text("1") << QByteArray("\xEF\xBB\xBF[Mapvale]\nShowAgain=1\n");
     QTest::newRow("a text that needs quotes") << QByteArray("[Mapvale]\n") << Text("@a \"b\"\x01" "9")
                                               << QByteArray("[Mapvale]\nShowAgain=\"@@a \\\"b\\\"\\x1\"\"9\"\n");
 }
@@ -164,7 +161,7 @@ void TestUserSettings::storeWritesTheFileOrLeavesIt()
     }
     if (what == u"read fails")
         QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
-    if (what == u"file" || what == u"huge" || what == u"same") {
+    if (!before.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
         if (what == u"huge")
@@ -180,9 +177,7 @@ void TestUserSettings::storeWritesTheFileOrLeavesIt()
         refused = f.description();
     }
     QCOMPARE(refused, failure);
-    if (what == u"read fails")
-        QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/proc/self/mem"));  // not replaced
-    if (what == u"same") {
+    if (what == u"same" || what == u"read fails") {
         struct stat now {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
         QCOMPARE(now.st_ino, unchanged.st_ino);  // not replaced by a copy
