@@ -1,6 +1,6 @@
 #include "app/Fonts.h"
 
-#include "board/LocalFile.h"
+#include "base/LocalFile.h"
 
 #include <QDir>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "app/ImageLimits.h"
 
-#include "board/Failure.h"
-#include "board/LocalFile.h"
+#include "base/Failure.h"
+#include "base/LocalFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -9,11 +9,6 @@
 namespace imagelimits {
 
 namespace {
-
-Failure invalidPicture()
-{
-    return Failure(QString::fromLatin1(failure::kInvalidPicture));
-}
 
 QImage readWithin(QImageReader &reader)
 {

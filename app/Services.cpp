@@ -1,6 +1,6 @@
 #include "app/Services.h"
 
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "content/Publisher.h"
 
 #include <QDateTime>

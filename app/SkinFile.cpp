@@ -2,13 +2,15 @@
 
 #include "app/ImageLimits.h"
 #include "app/Services.h"
-#include "board/Failure.h"
-#include "board/LocalFile.h"
+#include "base/Failure.h"
+#include "base/LocalFile.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSet>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 QColor faceColour()
 {
@@ -44,15 +46,83 @@ namespace {
     throw Failure(failure::kInvalidSkinFile);
 }
 
+bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'-' || c == u'_';
+}
+
 bool isPropertyName(QStringView name)
 {
-    if (name.isEmpty())
-        return false;
-    for (QChar c : name) {
-        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_'))
-            return false;
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), isNameCharacter);
+}
+
+// A style sheet as one scan reads it, for both the check of its rules and the search for
+// the files it names: plain is the text at the same length with every comment blanked to
+// spaces and the inside of every quoted string to 'x', so that braces, semicolons and
+// "url(" in them count for nothing; urls are the files named by url(...).
+struct ScannedSheet {
+    QString plain;
+    QStringList urls;
+};
+
+// Blanks the quoted string that opens at i and answers the index of its closing quote. A
+// string that reaches the end of its line or of the text unclosed is no style sheet.
+qsizetype blankString(QString &plain, qsizetype i)
+{
+    const QChar quote = plain.at(i);
+    qsizetype j = i + 1;
+    while (j < plain.size() && plain.at(j) != quote && plain.at(j) != u'\n') {
+        if (plain.at(j) == u'\\')
+            ++j;
+        ++j;
     }
-    return true;
+    if (j >= plain.size() || plain.at(j) != quote)
+        invalidSkin();
+    for (qsizetype k = i + 1; k < j; ++k)
+        plain[k] = u'x';
+    return j;
+}
+
+// The one scanner of a style sheet. A comment that never ends, an unclosed string, or a
+// url( that is never closed or holds a parenthesis is no style sheet. Inside url( ) Qt reads
+// "/*" as part of the path, not as a comment: such a url is refused too, since the rules
+// would otherwise be checked on a text other than the one Qt reads.
+ScannedSheet scanStyleSheet(const QString &text)
+{
+    ScannedSheet sheet{text, {}};
+    QString &plain = sheet.plain;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain.at(i);
+        if (c == u'/' && i + 1 < plain.size() && plain.at(i + 1) == u'*') {
+            const qsizetype end = plain.indexOf(QStringLiteral("*/"), i + 2);
+            if (end < 0)
+                invalidSkin();
+            for (qsizetype j = i; j < end + 2; ++j)
+                plain[j] = u' ';
+            i = end + 1;
+        } else if (c == u'"' || c == u'\'') {
+            i = blankString(plain, i);
+        } else if (QStringView(plain).sliced(i).startsWith(u"url(", Qt::CaseInsensitive)
+                   && (i == 0 || !isNameCharacter(plain.at(i - 1)))) {
+            qsizetype j = i + 4;
+            while (j < plain.size() && plain.at(j).isSpace())
+                ++j;
+            const qsizetype start = j;
+            while (j < plain.size() && plain.at(j) != u')') {
+                if (plain.at(j) == u'(' || QStringView(plain).sliced(j).startsWith(u"/*"))
+                    invalidSkin();
+                j = (plain.at(j) == u'"' || plain.at(j) == u'\'') ? blankString(plain, j) + 1 : j + 1;
+            }
+            if (j >= plain.size())
+                invalidSkin();
+            QString url = text.sliced(start, j - start);
+            if (url.startsWith(u'"') || url.startsWith(u'\''))
+                url = url.sliced(1).chopped(1);  // as Qt does, whatever follows the quote
+            sheet.urls << url;
+            i = j;
+        }
+    }
+    return sheet;
 }
 
 // A declaration block's text, comments and strings already blanked: "a: b; c: d".
@@ -80,33 +150,7 @@ QString checkStyleSheet(const QByteArray &bytes)
     if (utf8.hasError() || text.contains(QChar(0)))
         invalidSkin();
 
-    // Blank out comments and the insides of strings, so that braces and semicolons in them
-    // do not count, then check the rules one by one.
-    QString plain = text;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const QChar c = plain.at(i);
-        if (c == u'/' && i + 1 < plain.size() && plain.at(i + 1) == u'*') {
-            const qsizetype end = plain.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0)
-                invalidSkin();
-            for (qsizetype j = i; j < end + 2; ++j)
-                plain[j] = u' ';
-            i = end + 1;
-        } else if (c == u'"' || c == u'\'') {
-            qsizetype j = i + 1;
-            while (j < plain.size() && plain.at(j) != c && plain.at(j) != u'\n') {
-                if (plain.at(j) == u'\\')
-                    ++j;
-                ++j;
-            }
-            if (j >= plain.size() || plain.at(j) != c)
-                invalidSkin();
-            for (qsizetype k = i + 1; k < j; ++k)
-                plain[k] = u'x';
-            i = j;
-        }
-    }
-
+    const QString plain = scanStyleSheet(text).plain;
     qsizetype pos = 0;
     while (true) {
         const qsizetype open = plain.indexOf(u'{', pos);
@@ -132,62 +176,9 @@ QString checkStyleSheet(const QByteArray &bytes)
     return text;
 }
 
-namespace {
-
-bool isNameCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'-' || c == u'_';
-}
-
-// The index just past the quoted string that starts at i, or the end of the text.
-qsizetype pastString(const QString &text, qsizetype i)
-{
-    const QChar quote = text.at(i);
-    for (++i; i < text.size(); ++i) {
-        if (text.at(i) == u'\\')
-            ++i;
-        else if (text.at(i) == quote)
-            return i + 1;
-    }
-    return text.size();
-}
-
-}  // namespace
-
 QStringList styleSheetUrls(const QString &sheet)
 {
-    QStringList urls;
-    qsizetype i = 0;
-    while (i < sheet.size()) {
-        const QChar c = sheet.at(i);
-        if (c == u'/' && i + 1 < sheet.size() && sheet.at(i + 1) == u'*') {
-            const qsizetype end = sheet.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? sheet.size() : end + 2;
-        } else if (c == u'"' || c == u'\'') {
-            i = pastString(sheet, i);
-        } else if (QStringView(sheet).sliced(i).startsWith(u"url(", Qt::CaseInsensitive)
-                   && (i == 0 || !isNameCharacter(sheet.at(i - 1)))) {
-            qsizetype j = i + 4;
-            while (j < sheet.size() && sheet.at(j).isSpace())
-                ++j;
-            const qsizetype start = j;
-            while (j < sheet.size() && sheet.at(j) != u')') {
-                if (sheet.at(j) == u'(')
-                    invalidSkin();
-                j = (sheet.at(j) == u'"' || sheet.at(j) == u'\'') ? pastString(sheet, j) : j + 1;
-            }
-            if (j >= sheet.size())
-                invalidSkin();
-            QString url = sheet.sliced(start, j - start);
-            if (url.startsWith(u'"') || url.startsWith(u'\''))
-                url = url.sliced(1).chopped(1);  // as Qt does, whatever follows the quote
-            urls << url;
-            i = j + 1;
-        } else {
-            ++i;
-        }
-    }
-    return urls;
+    return scanStyleSheet(sheet).urls;
 }
 
 void checkSkinPictures(const QString &sheet)

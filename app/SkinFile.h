@@ -53,14 +53,17 @@ constexpr qint64 kMaxSkinBytes = qint64{256} * 1024;
 
 // Checks that the bytes of a skin file are a usable style sheet and answers its text; throws
 // Failure("Invalid skin file") when they are not: not UTF-8 text, a NUL character, a comment
-// or quoted string that never ends, braces that do not pair, a rule without a selector,
-// a nested block, or a declaration that is not "property: value".
+// or quoted string that never ends, a url( as styleSheetUrls refuses it, braces that do not
+// pair, a rule without a selector, a nested block, or a declaration that is not
+// "property: value". Comments, strings and url( are read by the same scan as in
+// styleSheetUrls, so the rules are checked on the text the files are found in.
 QString checkStyleSheet(const QByteArray &bytes);
 
 // The files a style sheet names by url(...), as Qt's style-sheet reader takes them: the text
 // between the parentheses without its leading blanks, and without the quotes around it when
 // it is quoted. Comments and quoted strings elsewhere name nothing. Throws
-// Failure("Invalid skin file") for a url( that is never closed or holds a parenthesis.
+// Failure("Invalid skin file") for a comment or quoted string that never ends and for a url(
+// that is never closed or holds a parenthesis or "/*" (which Qt takes as part of the path).
 QStringList styleSheetUrls(const QString &sheet);
 
 // Checks, before Qt opens any of them, every file the sheet names: a resource (":/..." or

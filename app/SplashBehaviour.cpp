@@ -1,7 +1,7 @@
 #include "app/SplashBehaviour.h"
 
 #include "app/Services.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "content/Twips.h"
 #include "content/WindowLayout.h"
 

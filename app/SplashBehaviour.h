@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UserSettings.h"
+
 #include <QLineF>
 #include <QRectF>
 #include <QSize>
@@ -10,17 +12,6 @@
 
 // The splash window's rules that need no window: the "ShowAgain" setting, which picture to
 // show, where everything goes, and the wait that keeps the window responsive.
-
-// The per-user settings store, as the splash uses it: text values under the program's
-// section, addressed by key. The real one is UserSettingsFile.
-class UserSettings {
-public:
-    virtual ~UserSettings() = default;
-    virtual std::optional<QString> value(const QString &key) const = 0;
-    // Stored at once; a text that cannot be stored throws a Failure saying why.
-    virtual void setValue(const QString &key, const QString &text) = 0;
-    virtual void remove(const QString &key) = 0;  // a Failure too when it cannot be removed
-};
 
 inline const char *const kShowAgainKey = "ShowAgain";
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SplashBehaviour.h"
+#include "app/UserSettings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include "board/Board.h"
 #include "board/ItemList.h"
-#include "content/WindowLayout.h"
+#include "content/BoardTexts.h"
 #include "fakes/BoardFakes.h"
 
 #include <QElapsedTimer>

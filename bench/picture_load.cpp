@@ -8,7 +8,7 @@
 
 #include "app/ImageLimits.h"
 #include "app/SplashBehaviour.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "board/Board.h"
 
 #include "board/ItemList.h"
-#include "content/WindowLayout.h"
+#include "content/BoardTexts.h"
 
 #include <limits>
 

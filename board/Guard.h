@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "board/Feedback.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "board/ItemList.h"
 
-#include "board/Failure.h"
-#include "board/LocalFile.h"
+#include "base/Failure.h"
+#include "base/LocalFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -67,7 +67,4 @@ extern const std::array<SmallCountry, kLeaderLineCount> kSmallCountries;
 // the top and bottom; the strips outside are cut off.
 constexpr TwipsRect kMapPicture{30, -180, 8625, 10890};
 
-// The caption an answer slot carries until a name is placed in it.
-inline constexpr QStringView kSlotDesignCaption = u"*************";
-
 }  // namespace content

@@ -72,9 +72,6 @@ constexpr TwipsRect poolLabelRect(int k)
     return {12450, kPoolTop + kPoolRowStep * (k - kPoolFirstColumnCount), 2460, kPoolLabelHeight};
 }
 
-// What a pool label shows until the item list gives it a name.
-inline constexpr QStringView kPoolDesignCaption = u"Label3";
-
 // The splash window's check box, where its form puts it; at run time it moves down to the
 // window's bottom edge and keeps its left edge, width and height.
 inline constexpr TwipsRect kSplashCheckBox{120, 1200, 4215, 375};

@@ -11,7 +11,7 @@
 #include "app/ImageLimits.h"
 #include "app/SkinFile.h"
 #include "app/UserSettingsFile.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "ui/CursorFile.h"
 #include "ui/SoundBank.h"
 #include "ui/SoundSamples.h"

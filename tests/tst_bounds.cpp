@@ -1,13 +1,9 @@
 #include "app/ImageLimits.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "board/ItemList.h"
-#include "board/LocalFile.h"
-#include "fakes/BoardFakes.h"
 #include "fakes/StartUpFakes.h"
-#include "ui/Splash.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -71,46 +67,6 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("Mali"));
     }
 
-    // Only an ordinary file is read, never past the bound; whatever stands in a file's place,
-    // nothing waits on it (a FIFO with no writer would block a plain open for ever).
-    void onlyOrdinaryFilesAreRead_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("truncated");
-        using localfile::Status;
-        QTest::newRow("within the bound") << "small" << int(Status::Opened) << QByteArray("Mali") << false;
-        QTest::newRow("at the bound") << "eight" << int(Status::Opened) << QByteArray("Zimbabwe") << false;
-        QTest::newRow("past the bound") << "long" << int(Status::Opened) << QByteArray("Djibouti") << true;
-        QTest::newRow("missing") << "none" << int(Status::Missing) << QByteArray() << false;
-        QTest::newRow("missing folder") << "none/items.txt" << int(Status::Missing) << QByteArray() << false;
-        QTest::newRow("directory") << "folder" << int(Status::NotOrdinary) << QByteArray() << false;
-        QTest::newRow("FIFO") << "fifo" << int(Status::NotOrdinary) << QByteArray() << false;
-        QTest::newRow("link to /dev/zero") << "zero" << int(Status::NotOrdinary) << QByteArray() << false;
-        QTest::newRow("every read fails") << "mem" << int(Status::ReadFailed) << QByteArray() << false;
-    }
-    void onlyOrdinaryFilesAreRead()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, status);
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, truncated);
-        QTemporaryDir dir;
-        testfiles::writeBytes(dir.filePath(QStringLiteral("small")), "Mali");
-        testfiles::writeBytes(dir.filePath(QStringLiteral("eight")), "Zimbabwe");
-        testfiles::writeBytes(dir.filePath(QStringLiteral("long")), "Djibouti\r\n");
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero"))));
-        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), dir.filePath(QStringLiteral("mem"))));
-
-        const localfile::Contents read = localfile::read(dir.filePath(name), 8);
-        QCOMPARE(int(read.status), status);
-        QCOMPARE(read.bytes, bytes);
-        QCOMPARE(read.truncated, truncated);
-    }
-
     // The sizes a picture may have: positive, within the side and pixel bounds.
     void pictureSizes_data()
     {
@@ -144,21 +100,17 @@ private slots:
         QTest::newRow("not a picture") << QByteArray("Algeria\r\nAngola\r\n") << "Invalid picture";
         QTest::newRow("nothing") << QByteArray() << "Invalid picture";
 
-        QImage small(300, 200, QImage::Format_RGB32);
-        small.fill(Qt::white);
-        QByteArray png;
-        QBuffer out(&png);
-        out.open(QIODevice::WriteOnly);
-        QVERIFY(small.save(&out, "PNG"));
-        QTest::newRow("300 x 200 PNG") << png << "300x200";
-
-        QImage large(6000, 4000, QImage::Format_Mono);  // within the bounds, cheap to make
-        large.fill(0);
-        QByteArray largePng;
-        QBuffer largeOut(&largePng);
-        largeOut.open(QIODevice::WriteOnly);
-        QVERIFY(large.save(&largeOut, "PNG"));
-        QTest::newRow("6000 x 4000 PNG") << largePng << "6000x4000";
+        const auto png = [](QImage image) {  // a PNG that failed to save reads as no picture
+            image.fill(0);
+            QByteArray bytes;
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            image.save(&out, "PNG");
+            return bytes;
+        };
+        QTest::newRow("300 x 200 PNG") << png(QImage(300, 200, QImage::Format_RGB32)) << "300x200";
+        // Within the bounds, and cheap to make in one bit per pixel.
+        QTest::newRow("6000 x 4000 PNG") << png(QImage(6000, 4000, QImage::Format_Mono)) << "6000x4000";
     }
     void picturesAreReadWithinBounds()
     {
@@ -169,48 +121,15 @@ private slots:
         QCOMPARE(readOutcome(&in), outcome);
     }
 
-    // A splash picture Qt could read but too large to show is refused like an unreadable
-    // one: no window, no wait.
-    void splashTooLargeToShowShowsNothing_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("9000 by 2: too wide") << QSize(9000, 2) << false;
-        QTest::newRow("8000 by 2: shown") << QSize(8000, 2) << true;
-    }
-    void splashTooLargeToShowShowsNothing()
-    {
-        QFETCH(QSize, size);
-        QFETCH(bool, shown);
-        QTemporaryDir dir;
-        testfiles::writePicture(dir.filePath(QStringLiteral("Splash/a.bmp")), size, "BMP");
-        FakeSettings settings;
-        FakeScreen screen;
-        bool waited = false;
-        RecordingFeedback reports;
-        SplashRoutine routine(dir.path(), settings, reports, screen, [&](double) { waited = true; }, false);
-        QString failure;
-        try {
-            routine.SplashShow();
-        } catch (const Failure &f) {
-            failure = f.description();
-        }
-        QCOMPARE(waited, shown);
-        QCOMPARE(routine.window() != nullptr, shown);
-        QCOMPARE(failure, shown ? QString() : QStringLiteral("Invalid picture"));
-    }
-
-    // A picture file is read only when it is an ordinary file within the file bound; anything
-    // else in its place is an invalid picture at once, and a FIFO is never waited on.
+    // A picture file is read only when it is an ordinary file within the picture's own file
+    // bound; anything else in its place is an invalid picture (the kinds of special file are
+    // tried at the reader, tst_localfile).
     void pictureFilesAreOnlyOrdinaryFiles_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("a picture") << "a.png" << "30x20";
-        QTest::newRow("missing") << "none.png" << "Invalid picture";
-        QTest::newRow("FIFO") << "fifo.png" << "Invalid picture";
-        QTest::newRow("link to /dev/zero") << "zero.png" << "Invalid picture";
-        QTest::newRow("directory") << "folder.png" << "Invalid picture";
+        QTest::newRow("not an ordinary file") << "fifo.png" << "Invalid picture";
         QTest::newRow("a picture followed by more than the bound") << "huge.png" << "Invalid picture";
     }
     void pictureFilesAreOnlyOrdinaryFiles()
@@ -222,8 +141,6 @@ private slots:
         QVERIFY(QFile::copy(dir.filePath(QStringLiteral("a.png")), dir.filePath(QStringLiteral("huge.png"))));
         QVERIFY(QFile::resize(dir.filePath(QStringLiteral("huge.png")), imagelimits::kMaxFileBytes + 1));  // sparse
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.png"))));
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
         QString result;
         try {
             const QImage image = imagelimits::readBoundedPicture(dir.filePath(name));

@@ -11,8 +11,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 namespace {
 
 void put16(QByteArray &b, quint16 v)
@@ -238,15 +236,13 @@ void TestCursorFile::decode_corruptFileIsAnInvalidPicture()
     }
 }
 
-// Only an ordinary file is a cursor file, read no further than 4 MiB: a FIFO is never waited
-// on and /dev/zero never read.
+// A cursor file is read no further than 4 MiB; one that cannot be read is reported as the
+// reader says why (the kinds of special file are tried at the reader, tst_localfile).
 void TestCursorFile::read_onlyAnOrdinaryFileWithinItsBound_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("description");
     QTest::newRow("missing") << "missing" << "File not found";
-    QTest::newRow("a FIFO") << "fifo" << "File not found";
-    QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
     QTest::newRow("a good cursor and more than 4 MiB after it") << "huge" << "Invalid picture";
 }
 
@@ -256,10 +252,6 @@ void TestCursorFile::read_onlyAnOrdinaryFileWithinItsBound()
     QFETCH(QString, description);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("HAND-M.CUR"));
-    if (what == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    if (what == "zero")
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     if (what == "huge") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -114,18 +114,17 @@ void TestFonts::folderWithoutFontsLoadsNothing()
     QVERIFY(loadBundledFonts(empty.path() + "/missing").isEmpty());
 }
 
-// A FIFO, a device or a folder named like a font is skipped without waiting on it, the font
-// engine never opening it itself; a real face beside them still loads. (The folder listing
-// leaves out a FIFO itself, but not a link to one.)
+// What the reader refuses in a font's place (here a link to a FIFO, which the folder listing
+// does not leave out) is skipped without waiting on it, the font engine never opening it
+// itself; a real face beside it still loads.
 void TestFonts::onlyOrdinaryFontFilesAreLoaded()
 {
     QFontDatabase::removeAllApplicationFonts();
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath("fonts/AAD.ttf"));
+    QVERIFY(QDir(dir.path()).mkpath("fonts"));
     const QString fonts = dir.path() + "/fonts/";
-    QCOMPARE(::mkfifo(QFile::encodeName(fonts + "AAA.ttf").constData(), 0600), 0);
-    QVERIFY(QFile::link(fonts + "AAA.ttf", fonts + "AAB.ttf"));
-    QVERIFY(QFile::link("/dev/zero", fonts + "AAC.ttf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    QVERIFY(QFile::link(dir.filePath("fifo"), fonts + "AAB.ttf"));
     QVERIFY(QFile::copy(assetsDir + "/fonts/LiberationSansNarrow-Bold.ttf", fonts + "ZZZ.ttf"));
     QCOMPARE(loadBundledFonts(dir.path()), QStringList({"Liberation Sans Narrow"}));
 }

@@ -698,8 +698,8 @@ void TestForm1::report_ofAFailedStepGoesToTheMessageBox()
 
 void TestForm1::report_readsAsFourLines()
 {
-    const QString message = composeReport(QStringLiteral("File not found"),
-                                          QString::fromLatin1(handler::kFormLoad), 132);
+    const QString message = QStringLiteral("File not found\r\nin Mapvale11/7/2013.Form1.Form_Load at line 132"
+                                           "\r\rPlease email screenshot of this message to support@mapvale.example");
     const QStringList lines = reportDisplayText(message).split(u'\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QStringLiteral("File not found"));

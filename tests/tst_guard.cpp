@@ -9,22 +9,15 @@ class TestGuard : public QObject {
 
 private slots:
     // The report is the description, the handler and the step, and the request for a
-    // screenshot, with exactly these line breaks.
+    // screenshot, with exactly these line breaks; with no description it begins with an
+    // empty line.
     void composesTheReport()
     {
-        QCOMPARE(composeReport(QStringLiteral("File not found"),
-                               QString::fromLatin1(handler::kFormLoad), 132),
-                 QStringLiteral("File not found\r\nin Mapvale11/7/2013.Form1.Form_Load at line 132"
-                                "\r\rPlease email screenshot of this message to "
-                                "support@mapvale.example"));
-    }
-
-    // With no description the box begins with an empty line.
-    void emptyDescriptionStartsWithAnEmptyLine()
-    {
-        const QString text = composeReport({}, QString::fromLatin1(handler::kNewGame), 104);
-        QVERIFY(text.startsWith(
-            QStringLiteral("\r\nin Mapvale11/7/2013.Form1.cmdNewGame_Click at line 104\r\r")));
+        const QString request = QStringLiteral("\r\rPlease email screenshot of this message to support@mapvale.example");
+        QCOMPARE(composeReport(QStringLiteral("File not found"), QString::fromLatin1(handler::kFormLoad), 132),
+                 "File not found\r\nin Mapvale11/7/2013.Form1.Form_Load at line 132" + request);
+        QCOMPARE(composeReport({}, QString::fromLatin1(handler::kNewGame), 104),
+                 "\r\nin Mapvale11/7/2013.Form1.cmdNewGame_Click at line 104" + request);
     }
 
     // A failed step is reported once and the handler goes on; the steps after it still run.
@@ -55,20 +48,22 @@ private slots:
         QCOMPARE(report.steps(), QList<int>{106});
     }
 
-    // The injector fails a chosen step of a chosen handler only.
-    void injectorFailsOnlyTheChosenStep()
+    // The injector is asked before every step, with the handler and the step; a step it
+    // fails does not run and is reported like any other failure.
+    void injectedFaultFailsTheStepBeforeItRuns()
     {
         RecordingFeedback report;
-        StepFaults faults{QString::fromLatin1(handler::kNewGame), {104}};
-        const FaultInjector inject = faults.injector();
-        Guard restart(report, QString::fromLatin1(handler::kNewGame), &inject);
-        Guard load(report, QString::fromLatin1(handler::kFormLoad), &inject);
-        bool ran = false;
-        QVERIFY(!restart.step(104, [&] { ran = true; }));
-        QVERIFY(!ran);
-        QVERIFY(load.step(104, [&] { ran = true; }));
-        QVERIFY(ran);
-        QCOMPARE(report.messages.size(), 1);
+        QStringList asked;
+        const FaultInjector inject = [&](const QString &literal, int step) {
+            asked << literal + QString::number(step);
+            if (step == 104)
+                throw Failure(QStringLiteral("Injected"));
+        };
+        Guard g(report, QStringLiteral("H "), &inject);
+        QVERIFY(!g.step(104, [] { QFAIL("the failed step ran"); }));
+        QVERIFY(g.step(106, [] {}));
+        QCOMPARE(asked, QStringList({"H 104", "H 106"}));
+        QCOMPARE(report.steps(), QList<int>{104});
     }
 };
 

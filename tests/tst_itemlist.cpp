@@ -1,11 +1,9 @@
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "board/ItemList.h"
 #include "content/MapContent.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 // Reading the item list: its code page, its line ends and what it does with odd files.
 class TestItemList : public QObject {
@@ -89,17 +87,14 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("Mali"));
     }
 
-    // Only an ordinary file is an item list: anything else in its place is not found, like a
-    // missing list, and is never waited on (a FIFO without a writer) nor read (/dev/zero). A
-    // list whose reading fails is a failure to read it, never an empty list.
+    // A list that cannot be read is reported as the reader says why (the kinds of special file
+    // are tried at the reader, tst_localfile); a list whose reading fails is a failure to read
+    // it, never an empty list.
     void onlyAnOrdinaryFileIsOpened_data()
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("description");
         QTest::newRow("missing") << "missing" << "File not found";
-        QTest::newRow("a folder") << "folder" << "File not found";
-        QTest::newRow("a FIFO") << "fifo" << "File not found";
-        QTest::newRow("a link to /dev/zero") << "zero" << "File not found";
         QTest::newRow("opens, but every read fails") << "mem" << "Device I/O error";
     }
     void onlyAnOrdinaryFileIsOpened()
@@ -108,12 +103,6 @@ private slots:
         QFETCH(QString, description);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("items.txt"));
-        if (what == "folder")
-            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("items.txt")));
-        if (what == "fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        if (what == "zero")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         if (what == "mem")
             QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
         ItemListReader reader(path);

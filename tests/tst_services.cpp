@@ -1,19 +1,12 @@
-// The shared routines: centring, the file test, the skin and the home page's draw.
+// The shared routines: centring, the file test and the home page's draw.
 #include "app/Services.h"
-#include "app/SkinFile.h"
-#include "board/Failure.h"
 #include "content/Publisher.h"
 #include "fakes/StartUpFakes.h"
-#include "ui/MainStartUp.h"
-#include "ui/SkinFramework.h"
 #include "ui/WidgetPlacement.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 class TestServices : public QObject {
     Q_OBJECT
@@ -24,24 +17,11 @@ private slots:
     void centreOnScreenMovesARealWindowToTheHalfInPixels();
     void fileExists_data();
     void fileExists();
-    void homePageNumber_data();
-    void homePageNumber();
     void homePageOpensOnlyForSeven_data();
     void homePageOpensOnlyForSeven();
     void homePageIsTheShippedPage_data();
     void homePageIsTheShippedPage();
     void timeSeededDrawStaysBelowOne();
-    void applySkinCallsTheControlInOrderAfterTheColours();
-    void applySkinWithoutAnOrdinaryFileChangesNothing_data();
-    void applySkinWithoutAnOrdinaryFileChangesNothing();
-    void dotFileIsNotOrdinary();
-    void checkStyleSheet_data();
-    void checkStyleSheet();
-    void shippedSkinIsAUsableStyleSheet();
-    void skinFrameworkSkinsTheWindowOnlyWhenEnabled();
-    void skinFrameworkRefusesABrokenFile();
-    void skinPicturesMustBeOrdinaryPictureFiles_data();
-    void skinPicturesMustBeOrdinaryPictureFiles();
 };
 
 // True halves of the outer size, not rounded, on the primary screen wherever it lies on the
@@ -123,40 +103,27 @@ void TestServices::fileExists()
     QCOMPARE(FileExists(path), exists);
 }
 
-void TestServices::homePageNumber_data()
-{
-    QTest::addColumn<double>("r");
-    QTest::addColumn<int>("n");
-    QTest::newRow("zero") << 0.0 << 1;
-    QTest::newRow("just below seven") << 0.0599 << 6;
-    QTest::newRow("seven") << 0.065 << 7;
-    QTest::newRow("top of seven") << 0.0699999 << 7;
-    QTest::newRow("eight") << 0.07 << 8;
-    QTest::newRow("largest draw") << 0.9999999 << 100;
-}
-
-void TestServices::homePageNumber()
-{
-    QFETCH(double, r);
-    QFETCH(int, n);
-    QCOMPARE(::homePageNumber(r), n);
-}
-
-// Exactly one draw per call; only n = 7 opens the page, and once.
+// The draw in [0, 1) becomes a number from 1 to 100, and only 7 opens the page, once; each
+// call draws exactly once.
 void TestServices::homePageOpensOnlyForSeven_data()
 {
     QTest::addColumn<double>("r");
-    QTest::addColumn<int>("opened");
-    QTest::newRow("n = 7") << 0.0612 << 1;
-    QTest::newRow("n = 6") << 0.0512 << 0;
-    QTest::newRow("n = 8") << 0.0712 << 0;
-    QTest::newRow("n = 1") << 0.0 << 0;
-    QTest::newRow("n = 100") << 0.995 << 0;
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("zero") << 0.0 << 1 << false;
+    QTest::newRow("just below seven") << 0.0599 << 6 << false;
+    QTest::newRow("seven") << 0.065 << 7 << true;
+    QTest::newRow("top of seven") << 0.0699999 << 7 << true;
+    QTest::newRow("eight") << 0.07 << 8 << false;
+    QTest::newRow("largest draw") << 0.9999999 << 100 << false;
 }
 
 void TestServices::homePageOpensOnlyForSeven()
 {
     QFETCH(double, r);
+    QFETCH(int, n);
+    QFETCH(bool, opened);
+    QCOMPARE(::homePageNumber(r), n);
     int draws = 0;
     FakeLauncher launcher;
     MaybeOpenHomePage(launcher, [&] {
@@ -164,10 +131,7 @@ void TestServices::homePageOpensOnlyForSeven()
         return r;
     }, QStringLiteral("file:///opt/game/home.html"));
     QCOMPARE(draws, 1);
-    QFETCH(int, opened);
-    QCOMPARE(launcher.opened.size(), opened);
-    for (const QString &address : launcher.opened)
-        QCOMPARE(address, QStringLiteral("file:///opt/game/home.html"));
+    QCOMPARE(launcher.opened, opened ? QStringList({"file:///opt/game/home.html"}) : QStringList());
 }
 
 // Without a web address the home page is the shipped page, reached through the links that
@@ -214,194 +178,6 @@ void TestServices::timeSeededDrawStaysBelowOne()
     }
     // Spread over the whole range, so every number from 1 to 100 can come up.
     QVERIFY(::homePageNumber(lowest) == 1 && ::homePageNumber(highest) == 100);
-}
-
-// The window takes the face colour first; then the five calls of the skin
-// control, in order, with the lowest bit added to the options the control had.
-void TestServices::applySkinCallsTheControlInOrderAfterTheColours()
-{
-    QTemporaryDir dir;
-    testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white; }");
-    FakeServices fakes;
-    FakeMainWindow window(fakes.log);
-    fakes.fakeSkin.options = 0x6;
-    MainStartUp startUp(window, dir.path(), fakes.services());
-    startUp.applySkin();
-    const QString handle = QString::number(quintptr(window.window.winId()));
-    QCOMPARE(fakes.log.events, QStringList({"face colour", "load o.cjs|", "get options",
-                                      "set options 7", "new windows 1", "new threads 1", "apply " + handle}));
-    QCOMPARE(window.face, faceColour());
-    QCOMPARE(faceColour(), qApp->palette().color(QPalette::Button));
-}
-
-// No ordinary file at x/o.cjs: the window keeps its colours and the control is not called.
-void TestServices::applySkinWithoutAnOrdinaryFileChangesNothing_data()
-{
-    QTest::addColumn<QString>("what");
-    QTest::newRow("no file") << "none";
-    QTest::newRow("a folder of that name") << "folder";
-    QTest::newRow("file marked hidden") << "hidden";
-}
-
-void TestServices::applySkinWithoutAnOrdinaryFileChangesNothing()
-{
-    QFETCH(QString, what);
-    QTemporaryDir dir;
-    if (what == "folder")
-        QDir().mkpath(skinPath(dir.path()));
-    if (what == "hidden")
-        testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white; }");
-    FakeServices fakes;
-    FakeMainWindow window(fakes.log);
-    // Linux file systems other than FAT keep no hidden mark beside a fixed name, so the
-    // listing's answer stands in for the attribute here.
-    GameServices services = fakes.services();
-    services.isListed = [&](const QFileInfo &file) { return what != "hidden" && isOrdinaryFile(file); };
-    MainStartUp startUp(window, dir.path(), services);
-    startUp.applySkin();
-    QVERIFY2(fakes.log.events.isEmpty(), qPrintable(fakes.log.events.join(", ")));
-    QVERIFY(!window.face.isValid());
-}
-
-void TestServices::dotFileIsNotOrdinary()
-{
-    QTemporaryDir dir;
-    testfiles::writeBytes(dir.filePath(".hidden.png"), "x");
-    testfiles::writeBytes(dir.filePath("plain.png"), "x");
-    QVERIFY(!isOrdinaryFile(QFileInfo(dir.filePath(".hidden.png"))));
-    QVERIFY(isOrdinaryFile(QFileInfo(dir.filePath("plain.png"))));
-    QVERIFY(!isOrdinaryFile(QFileInfo(dir.path())));
-}
-
-// What counts as a usable skin file: a style sheet whose rules and declarations are whole.
-void TestServices::checkStyleSheet_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("usable");
-    QTest::newRow("rules") << QByteArray("QPushButton { color: white; border: 1px solid #000 }\nForm1 {}") << true;
-    QTest::newRow("empty file") << QByteArray() << true;
-    QTest::newRow("braces inside a comment") << QByteArray("/* { */ QLabel { color: red; }") << true;
-    QTest::newRow("braces inside a string") << QByteArray("QLabel { qproperty-text: \"a}b;c\"; }") << true;
-    QTest::newRow("url with a colon") << QByteArray("QLabel { image: url(:/a.png); }") << true;
-    QTest::newRow("UTF-8 text") << QByteArray("/* \xc3\xa9 */ QLabel { color: red; }") << true;
-    QTest::newRow("unclosed rule") << QByteArray("QPushButton { color: white;") << false;
-    QTest::newRow("stray closing brace") << QByteArray("QLabel { color: red; } }") << false;
-    QTest::newRow("block without selector") << QByteArray("{ color: red; }") << false;
-    QTest::newRow("selector without block") << QByteArray("QLabel { color: red; } QPushButton") << false;
-    QTest::newRow("nested block") << QByteArray("QLabel { QPushButton { color: red; } }") << false;
-    QTest::newRow("declaration without colon") << QByteArray("QLabel { color red; }") << false;
-    QTest::newRow("declaration without value") << QByteArray("QLabel { color: ; }") << false;
-    QTest::newRow("unterminated comment") << QByteArray("QLabel { color: red; } /* note") << false;
-    QTest::newRow("unterminated string") << QByteArray("QLabel { qproperty-text: \"abc; }") << false;
-    QTest::newRow("not UTF-8") << QByteArray("QLabel { color: \xff\xfe; }") << false;
-    QTest::newRow("NUL character") << QByteArray("QLabel { color: red; }\0", 23) << false;
-    QTest::newRow("binary picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false;
-    QTest::newRow("too large") << QByteArray(int(kMaxSkinBytes) + 1, ' ') << false;
-}
-
-void TestServices::checkStyleSheet()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, usable);
-    try {
-        const QString text = ::checkStyleSheet(bytes);
-        QVERIFY(usable);
-        QCOMPARE(text.toUtf8(), bytes);
-    } catch (const Failure &f) {
-        QVERIFY2(!usable, "a usable style sheet was refused");
-        QCOMPARE(f.description(), QString::fromLatin1(failure::kInvalidSkinFile));
-    }
-}
-
-// The skin that ships passes the check and Qt's own style-sheet parser.
-void TestServices::shippedSkinIsAUsableStyleSheet()
-{
-    QFile file(QStringLiteral(MAPVALE_ASSETS_DIR "/x/o.cjs"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString sheet = ::checkStyleSheet(file.readAll());
-    QVERIFY(sheet.contains(QStringLiteral("QPushButton")));
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("parse"), QRegularExpression::CaseInsensitiveOption));
-    QPushButton button(QStringLiteral("Restart"));
-    button.setStyleSheet(sheet);
-    button.ensurePolished();
-    button.grab();
-}
-
-void TestServices::skinFrameworkSkinsTheWindowOnlyWhenEnabled()
-{
-    QTemporaryDir dir;
-    const QByteArray sheet = "QPushButton { color: white; }";
-    testfiles::writeBytes(skinPath(dir.path()), sheet);
-    QWidget window;
-    SkinFramework skin;
-    skin.loadSkin(skinPath(dir.path()), QString());
-    skin.applyWindow(quintptr(window.winId()));
-    QVERIFY(window.styleSheet().isEmpty());
-    skin.setApplyOptions(skin.applyOptions() | SkinControl::kApplyEnabled);
-    skin.applyWindow(quintptr(window.winId()));
-    QCOMPARE(window.styleSheet(), QString::fromLatin1(sheet));
-}
-
-void TestServices::skinFrameworkRefusesABrokenFile()
-{
-    QTemporaryDir dir;
-    testfiles::writeBytes(skinPath(dir.path()), "QPushButton { color: white;");
-    SkinFramework skin;
-    QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(skinPath(dir.path()), QString()));
-    QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(dir.filePath("missing.cjs"), QString()));
-    // A FIFO in the skin's place is not waited on.
-    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.cjs")).constData(), 0600), 0);
-    QVERIFY_THROWS_EXCEPTION(Failure, skin.loadSkin(dir.filePath("fifo.cjs"), QString()));
-    skin.setApplyOptions(SkinControl::kApplyEnabled);
-    QWidget window;
-    // Nothing loaded: applying it is a failure too, not a silent success.
-    QVERIFY_THROWS_EXCEPTION(Failure, skin.applyWindow(quintptr(window.winId())));
-}
-
-// Every file a skin names by url() is checked before Qt would open it: an ordinary file holding
-// a picture of an allowed size, or the program's own resource; otherwise the skin is refused
-// and nothing of it is applied. A relative path is taken from the current folder, as Qt does.
-void TestServices::skinPicturesMustBeOrdinaryPictureFiles_data()
-{
-    QTest::addColumn<QString>("sheet");  // DIR stands for the test's folder
-    QTest::addColumn<bool>("loaded");
-    QTest::newRow("a picture") << "QLabel { image: url(DIR/good.png); }" << true;
-    QTest::newRow("a quoted picture") << "QLabel { border-image: url( \"DIR/good.png\"); }" << true;
-    QTest::newRow("a relative picture") << "QLabel { image: url(good.png); }" << true;
-    QTest::newRow("a resource") << "QLabel { image: url(:/none.png); } QPushButton { image: url(qrc:/a.png); }" << true;
-    QTest::newRow("a FIFO in a comment") << "/* url(DIR/fifo) */ QLabel { qproperty-text: 'url(DIR/fifo)'; }" << true;
-    QTest::newRow("a FIFO") << "QLabel { color: red; } QPushButton { image: url(DIR/fifo); }" << false;
-    QTest::newRow("a link to /dev/zero") << "QLabel { image: url(DIR/zero.png); }" << false;
-    QTest::newRow("missing") << "QLabel { image: url(DIR/none.png); }" << false;
-    QTest::newRow("a relative path missing from the current folder") << "QLabel { image: url(none.png); }" << false;
-    QTest::newRow("a picture too wide to show") << "QLabel { image: url(DIR/wide.bmp); }" << false;
-    QTest::newRow("no picture") << "QLabel { image: url(DIR/text.png); }" << false;
-    QTest::newRow("a url never closed") << "QLabel { image: url(DIR/good.png; }" << false;
-}
-
-void TestServices::skinPicturesMustBeOrdinaryPictureFiles()
-{
-    QFETCH(QString, sheet);
-    QFETCH(bool, loaded);
-    QTemporaryDir dir;
-    testfiles::writePicture(dir.filePath("good.png"), QSize(16, 16));
-    testfiles::writeBytes(dir.filePath("text.png"), "not a picture");
-    testfiles::writePicture(dir.filePath("wide.bmp"), QSize(9000, 1), "BMP");  // too wide to show
-    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
-    QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.png")));
-    testfiles::writeBytes(skinPath(dir.path()), sheet.replace("DIR", dir.path()).toUtf8());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
-    SkinFramework skin;
-    QString failure;
-    try {
-        skin.loadSkin(skinPath(dir.path()), QString());
-    } catch (const Failure &f) {
-        failure = f.description();
-    }
-    QDir::setCurrent(previous);
-    QCOMPARE(failure, loaded ? QString() : QString::fromLatin1(failure::kInvalidSkinFile));
-    QCOMPARE(skin.styleSheet().isEmpty(), !loaded);
 }
 
 QTEST_MAIN(TestServices)

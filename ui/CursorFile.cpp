@@ -1,7 +1,7 @@
 #include "ui/CursorFile.h"
 
-#include "board/Failure.h"
-#include "board/LocalFile.h"
+#include "base/Failure.h"
+#include "base/LocalFile.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -19,11 +19,6 @@ constexpr int kBitmapHeaderBytes = 40;
 constexpr int kMaxSide = 256;
 // No cursor comes near this size; of a larger file no more is read.
 constexpr qint64 kMaxFileBytes = qint64{4} * 1024 * 1024;
-
-Failure invalidPicture()
-{
-    return Failure(QString::fromLatin1(failure::kInvalidPicture));
-}
 
 quint16 u16(const QByteArray &b, qsizetype at)
 {

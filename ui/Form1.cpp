@@ -2,7 +2,7 @@
 
 #include "app/Fonts.h"
 #include "app/ImageLimits.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "content/WindowLayout.h"
 #include "ui/Form1Accessible.h"
 

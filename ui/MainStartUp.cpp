@@ -1,7 +1,7 @@
 #include "ui/MainStartUp.h"
 
 #include "app/ImageLimits.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "ui/CursorFile.h"
 #include "ui/WidgetPlacement.h"
 

@@ -1,7 +1,7 @@
 #include "ui/SkinFramework.h"
 
-#include "board/Failure.h"
-#include "board/LocalFile.h"
+#include "base/Failure.h"
+#include "base/LocalFile.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ui/SoundBank.h"
 
-#include "board/LocalFile.h"
+#include "base/LocalFile.h"
 #include "ui/SoundSamples.h"
 
 #include <QtEndian>

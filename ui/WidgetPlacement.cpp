@@ -1,6 +1,6 @@
 #include "ui/WidgetPlacement.h"
 
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "content/Twips.h"
 
 #include <QEvent>

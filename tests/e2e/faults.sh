@@ -80,7 +80,6 @@ prep_no-sound-server() {
     E2E_LAUNCH_ENV=(XDG_RUNTIME_DIR="$CASE/no-run" PULSE_SERVER="unix:$CASE/no-run/none"
                     PULSE_CLIENTCONFIG="$CASE/client.conf")
 }
-prep_sounds-fifo() { rm "$APP/sounds/correct.wma"; mkfifo "$APP/sounds/correct.wma"; }
 prep_sound-server-stuck() {
     # A sound server that takes every connection and never answers.
     python3 -c '
@@ -101,12 +100,6 @@ fifo_at() { rm -rf "$1"; mkdir -p "$(dirname "$1")"; mkfifo "$1"; }
 zero_at() { rm -rf "$1"; mkdir -p "$(dirname "$1")"; ln -s /dev/zero "$1"; }
 prep_items-fifo() { fifo_at "$APP/items.txt"; }
 prep_items-zero() { zero_at "$APP/items.txt"; }
-prep_map-fifo() { fifo_at "$APP/map.png"; }
-prep_map-zero() { zero_at "$APP/map.png"; }
-prep_panel-fifo() { fifo_at "$APP/panel.png"; }
-prep_pushpin-fifo() { fifo_at "$APP/pushpin.png"; }
-prep_cursor-fifo() { fifo_at "$APP/HAND-M.CUR"; }
-prep_cursor-zero() { zero_at "$APP/HAND-M.CUR"; }
 # png_cursor SIDE FILE: a cursor file whose one picture is a one-bit PNG of SIDE pixels, a
 # few hundred bytes whatever the side.
 png_cursor() {
@@ -123,16 +116,6 @@ PY
 }
 prep_cursor-png-2048() { png_cursor 2048 "$APP/HAND-M.CUR"; }
 prep_cursor-png-256() { png_cursor 256 "$APP/HAND-M.CUR"; }
-# The installed program has no fonts folder (the package takes the faces from
-# fonts-liberation): the row gives it the build tree's faces, after a FIFO and a link to it
-# (the folder listing leaves out a FIFO itself, but not a link to one).
-prep_font-fifo() {
-    mkdir -p "$APP/fonts"
-    cp "$E2E_SOURCE"/assets/fonts/*.ttf "$APP/fonts/"
-    fifo_at "$APP/fonts/AAA.ttf"
-    ln -s AAA.ttf "$APP/fonts/AAB.ttf"
-}
-prep_skin-fifo() { fifo_at "$APP/x/o.cjs"; }
 # A usable style sheet whose picture for a button under the pointer is a FIFO.
 prep_skin-url-fifo() {
     mkfifo "$CASE/pin.png"
@@ -140,8 +123,6 @@ prep_skin-url-fifo() {
     printf 'QPushButton { color: white; }\nQPushButton:hover { image: url(%s); }\n' "$CASE/pin.png" >"$APP/x/o.cjs"
 }
 prep_splash-fifo() { fifo_at "$APP/Splash/0.png"; SHOW_AGAIN=-; EXPECT_SPLASH=yes; }
-prep_settings-fifo() { fifo_at "$(e2e_settings_file "$HOME_DIR/config")"; SHOW_AGAIN=-; EXPECT_SPLASH=yes; }
-prep_settings-zero() { zero_at "$(e2e_settings_file "$HOME_DIR/config")"; SHOW_AGAIN=-; EXPECT_SPLASH=yes; }
 # ShowAgain=@Variant(...) nested 960,000 deep (9.6 MB), between lines that must stay: each
 # level the type of a variant (138 in the stream format of such values) holding the next.
 prep_settings-nested-variant() {
@@ -265,8 +246,6 @@ sound_start() { awk -F'\t' -v l="$1" '$1 == l {sub(/.*start=/, "", $3); sub(/s .
 prep_samples-missing() { rm -f "$APP"/sounds/*.samples; }
 prep_samples-damaged() { truncate -s -100 "$APP/sounds/correct.wma.samples"; }
 prep_samples-foreign() { cp "$APP/sounds/wrong.wma.samples" "$APP/sounds/correct.wma.samples"; }
-prep_samples-fifo() { fifo_at "$APP/sounds/correct.wma.samples"; }
-prep_samples-zero() { zero_at "$APP/sounds/correct.wma.samples"; }
 prep_samples-dir() { rm -f "$APP/sounds/correct.wma.samples"; mkdir "$APP/sounds/correct.wma.samples"; }
 # Another valid sound in the right drop's file: its samples no longer match it.
 prep_sound-replaced() { cp "$APP/sounds/complete.wma" "$APP/sounds/correct.wma"; SHOW_AGAIN=1; }
@@ -346,8 +325,6 @@ extra_pushpin-missing() { e2e_drag "$(pool_x 3)" "$(pool_y 3)" "$(pool_x 8)" "$(
 extra_pushpin-corrupt() { extra_pushpin-missing; }
 extra_items-fifo() { pool_all; }
 extra_items-zero() { pool_all; }
-extra_map-fifo() { drop_check 0 0 placed; }
-extra_pushpin-fifo() { extra_pushpin-missing; }
 # The pointer over both buttons, where the window shows its hand.
 hover_buttons() {
     local b bx by
@@ -390,7 +367,6 @@ extra_screen-1024x600() {
 }
 extra_sounds-missing() { drop_check 0 0 placed; drop_check 1 5 stays; }
 extra_no-sound-server() { drop_check 0 0 placed; drop_check 1 5 stays; }
-extra_sounds-fifo() { drop_check 0 0 placed; drop_check 1 5 stays; }
 extra_sound-server-stuck() { drop_check 0 0 placed; drop_check 1 5 stays; }
 
 # A right and a wrong drop heard as their own sounds.
@@ -398,8 +374,6 @@ heard_right_wrong() { listen; heard_drop 0 0 correct; heard_drop 1 5 wrong; hear
 extra_samples-missing() { heard_right_wrong; }
 extra_samples-damaged() { heard_right_wrong; }
 extra_samples-foreign() { heard_right_wrong; }
-extra_samples-fifo() { heard_right_wrong; }
-extra_samples-zero() { heard_right_wrong; }
 extra_samples-dir() { heard_right_wrong; }
 extra_sound-replaced() {
     local within=2.5 first

@@ -3,7 +3,7 @@
 #include "app/Services.h"
 #include "app/SkinFile.h"
 #include "app/SplashBehaviour.h"
-#include "board/Failure.h"
+#include "base/Failure.h"
 #include "fakes/BoardFakes.h"
 #include "ui/GameServices.h"
 

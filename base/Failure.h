@@ -36,3 +36,9 @@ inline const char *const kNoScreen = "No screen";
 // Anything else that goes wrong inside a step.
 inline const char *const kUnexpected = "Unexpected failure";
 }  // namespace failure
+
+// A picture the program cannot or will not show: not readable, not a picture, or too big.
+inline Failure invalidPicture()
+{
+    return Failure(failure::kInvalidPicture);
+}

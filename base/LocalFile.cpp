@@ -1,6 +1,6 @@
-#include "board/LocalFile.h"
+#include "base/LocalFile.h"
 
-#include "board/Failure.h"
+#include "base/Failure.h"
 
 #include <QFileInfo>
 
