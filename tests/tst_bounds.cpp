@@ -100,14 +100,7 @@ private slots:
         QTest::newRow("not a picture") << QByteArray("Algeria\r\nAngola\r\n") << "Invalid picture";
         QTest::newRow("nothing") << QByteArray() << "Invalid picture";
 
-        const auto png = [](QImage image) {  // a PNG that failed to save reads as no picture
-            image.fill(0);
-            QByteArray bytes;
-            QBuffer out(&bytes);
-            out.open(QIODevice::WriteOnly);
-            image.save(&out, "PNG");
-            return bytes;
-        };
+        const auto png = testfiles::pngBytes;
         QTest::newRow("300 x 200 PNG") << png(QImage(300, 200, QImage::Format_RGB32)) << "300x200";
         // Within the bounds, and cheap to make in one bit per pixel.
         QTest::newRow("6000 x 4000 PNG") << png(QImage(6000, 4000, QImage::Format_Mono)) << "6000x4000";

@@ -111,13 +111,7 @@ QByteArray cursorFile(const QByteArray &picture, int w, int h, QPoint hotspot, q
 // A one-bit PNG of the given side: a few hundred bytes however large it is.
 QByteArray monochromePng(int side)
 {
-    QImage image(side, side, QImage::Format_Mono);
-    image.fill(0);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testfiles::pngBytes(QImage(side, side, QImage::Format_Mono));
 }
 
 QByteArray pngPicture(int w, int h)

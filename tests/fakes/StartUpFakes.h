@@ -193,6 +193,18 @@ inline void writePicture(const QString &path, QSize size, const char *format = "
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// The picture, filled with black, as the bytes of a PNG file (none when it cannot be saved,
+// which reads as no picture).
+inline QByteArray pngBytes(QImage image)
+{
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // A Windows cursor file: an icon file whose type says cursor and whose directory entry
 // holds the hot spot.
 inline QByteArray cursorBytes(QSize size, QPoint hotSpot)
