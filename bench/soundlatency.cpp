@@ -5,6 +5,7 @@
 // printed before and after. With "lazy" it is not made ready beforehand, so the first sound
 // also waits for the player to decode it.
 // Usage: bench_soundlatency GAME_FOLDER NAME,NAME,... GAP_MS [lazy]
+#include "content/Sounds.h"
 #include "ui/SoundPlayer.h"
 
 #include <QDateTime>
@@ -68,9 +69,10 @@ int main(int argc, char **argv)
         const QString name = names.at(next++);
         std::printf("play %s %lld\n", qPrintable(name), wallMs());
         std::fflush(stdout);
-        sound->play(name == QLatin1String("complete") ? Sound::Complete
-                   : name == QLatin1String("wrong")  ? Sound::Wrong
-                                                     : Sound::Correct);
+        for (const content::SoundFile &row : content::kSoundFiles) {
+            if (content::soundName(row.sound) == name)
+                sound->play(row.sound);
+        }
     });
     timer.start(gap);
     const int status = app.exec();

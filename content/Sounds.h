@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -39,6 +40,15 @@ static_assert(rowsInSoundOrder(), "kSoundFiles lists the sounds in the order of 
 constexpr std::size_t soundIndex(Sound sound)
 {
     return static_cast<std::size_t>(sound);
+}
+
+// A sound's name, as logs and tests write it: its file's name without folder and extension
+// ("correct" for "/sounds/correct.wma").
+inline QString soundName(Sound sound)
+{
+    const QStringView path = kSoundFiles.at(soundIndex(sound)).path;
+    const QStringView file = path.mid(path.lastIndexOf(u'/') + 1);
+    return file.left(file.lastIndexOf(u'.')).toString();
 }
 
 }  // namespace content

@@ -98,9 +98,18 @@ private:
     Done m_done;
 };
 
+Sound soundNamed(const QString &name)
+{
+    for (const content::SoundFile &row : content::kSoundFiles) {
+        if (content::soundName(row.sound) == name)
+            return row.sound;
+    }
+    qFatal("no sound is named %s", qPrintable(name));
+}
+
 QString soundFilePath(const QString &folder, const QString &name)
 {
-    return folder + QStringLiteral("/sounds/") + name + QStringLiteral(".wma");
+    return folder + content::kSoundFiles.at(content::soundIndex(soundNamed(name))).path.toString();
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -109,12 +118,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-Sound soundNamed(const QString &name)
-{
-    return name == QLatin1String("correct") ? Sound::Correct
-         : name == QLatin1String("wrong")   ? Sound::Wrong
-                                            : Sound::Complete;
-}
 
 // A script standing in for the decoder program, in dir.
 QString decoderScript(const QTemporaryDir &dir, const QByteArray &body)
@@ -278,7 +281,7 @@ void TestSoundPlayer::bank_playsEachSoundOnceReady()
     SoundBank bank(dir.path(), output, decoder);
     for (const QString &step : steps) {
         const QStringList part = step.split(u':');
-        const QString path = soundFilePath(dir.path(), part.value(1));
+        const QString path = part.size() > 1 ? soundFilePath(dir.path(), part[1]) : QString();
         QFile sound(path);
         const QByteArray holds = sound.open(QIODevice::ReadOnly) ? sound.readAll() : QByteArray();
         if (part[0] == QLatin1String("file")) {

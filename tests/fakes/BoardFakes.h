@@ -4,6 +4,7 @@
 #include "board/Feedback.h"
 #include "board/ItemList.h"
 #include "content/MapContent.h"
+#include "content/Sounds.h"
 
 #include <QStringList>
 
@@ -15,14 +16,7 @@
 // while the completion box is "open". Error reports are kept apart, whole.
 class RecordingFeedback : public SoundPlayer, public MessageBoxes {
 public:
-    void play(Sound sound) override
-    {
-        switch (sound) {
-        case Sound::Correct: events << QStringLiteral("sound:correct"); break;
-        case Sound::Complete: events << QStringLiteral("sound:complete"); break;
-        case Sound::Wrong: events << QStringLiteral("sound:wrong"); break;
-        }
-    }
+    void play(Sound sound) override { events << QStringLiteral("sound:") + content::soundName(sound); }
     void prepare() override { ++prepared; }
     void showCompletion() override
     {
