@@ -75,6 +75,7 @@ private slots:
         QTest::newRow("shipped splash") << QSize(300, 200) << true;
         QTest::newRow("widest allowed") << QSize(imagelimits::kMaxSide, 100) << true;
         QTest::newRow("one pixel too wide") << QSize(imagelimits::kMaxSide + 1, 100) << false;
+        QTest::newRow("highest allowed") << QSize(100, imagelimits::kMaxSide) << true;
         QTest::newRow("one pixel too high") << QSize(100, imagelimits::kMaxSide + 1) << false;
         QTest::newRow("6000 by 4000") << QSize(6000, 4000) << true;
         QTest::newRow("6000 by 4001: too many pixels") << QSize(6000, 4001) << false;

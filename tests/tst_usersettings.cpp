@@ -73,6 +73,8 @@ ShowAgain="a\"b\\c\x41\101\t")") << Value("a\"b\\cAA\t");
         << QByteArray("[Other]\nShowAgain=1\n\n[Mapvale]\nShowAgain=0\n\n[Last]\nShowAgain=2\n") << Value("0");
     QTest::newRow("key in another section not matched") << QByteArray("[Other]\nShowAgain=1\n") << Value();
     QTest::newRow("comments") << QByteArray("[Mapvale]\n;ShowAgain=1\nShowAgain=0 ; 1\n") << Value("0");
+    QTest::newRow("a tab before a comment") << QByteArray("[Mapvale]\nShowAgain=0\t;1\n") << Value("0");
+    QTest::newRow("a semicolon inside quotes") << QByteArray("[Mapvale]\nShowAgain=\"1;2\"\n") << Value("1;2");
     QTest::newRow("after a byte-order mark") << QByteArray("\xEF\xBB\xBF[Mapvale]\r\nShowAgain=1\r\n") << Value("1");
     // A variant inside a variant 960,000 times (9.6 MB), which would overflow the stack if it
     // were decoded, is only looked at.
