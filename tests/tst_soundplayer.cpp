@@ -318,9 +318,9 @@ void TestSoundPlayer::decoderProcess_tellsHowTheDecoderEnded_data()
     QTest::newRow("crashed") << QByteArray("kill -SEGV $$") << DecodeEnd::Failed << QByteArray();
     QTest::newRow("killed") << QByteArray("kill -KILL $$") << DecodeEnd::Failed << QByteArray();
     QTest::newRow("no decoder program") << QByteArray() << DecodeEnd::Failed << QByteArray();
-    // Runs nicer than the game: it prints its own niceness, which must be the test's plus 10.
-    QTest::newRow("at a lower priority") << QByteArray("printf %s \"$(nice)\"") << DecodeEnd::Decoded
-                                         << QByteArray::number(std::min(19, getpriority(PRIO_PROCESS, 0) + 10));
+    // A drop may wait for it: it runs at the game's own priority, not starved by a busy machine.
+    QTest::newRow("at the game's priority") << QByteArray("printf %s \"$(nice)\"") << DecodeEnd::Decoded
+                                            << QByteArray::number(getpriority(PRIO_PROCESS, 0));
 }
 
 void TestSoundPlayer::decoderProcess_tellsHowTheDecoderEnded()

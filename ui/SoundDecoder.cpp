@@ -4,8 +4,6 @@
 
 #include <QProcess>
 
-#include <unistd.h>
-
 namespace sounddecoder {
 
 QString programPath(const QString &appFolder)
@@ -23,8 +21,6 @@ namespace {
 constexpr int kDecodeDeadlineMs = 15000;
 // A killed process ends at once; the wait for it is bounded all the same.
 constexpr int kKilledWaitMs = 1500;
-// How much nicer than the game the decoder runs.
-constexpr int kNiceIncrement = 10;
 
 }  // namespace
 
@@ -52,10 +48,6 @@ void DecoderProcess::decode(const QByteArray &file, Done done)
     m_pcm.clear();
     m_process = std::make_unique<QProcess>();
     m_process->setStandardErrorFile(QProcess::nullDevice());
-    m_process->setChildProcessModifier([] {
-        // In the child, before the decoder starts: nothing here may allocate or lock.
-        [[maybe_unused]] const int niceness = ::nice(kNiceIncrement);
-    });
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, [this] {
         m_pcm += m_process->readAllStandardOutput();
         if (m_pcm.size() > soundsamples::kMaxPcmBytes)

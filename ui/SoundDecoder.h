@@ -29,9 +29,10 @@ QString programPath(const QString &appFolder);
 
 }  // namespace sounddecoder
 
-// The player's decoder: one run of the decoder program per sound file, at a lower CPU
-// priority than the game, so that decoding never slows the window. A run that takes longer
-// than its deadline is stopped and counts as failed.
+// The player's decoder: one run of the decoder program per sound file, at the game's own CPU
+// priority: a drop may be waiting for its sound, and on a busy machine a lower priority would
+// starve it for seconds. A run that takes longer than its deadline is stopped and counts as
+// failed.
 class DecoderProcess : public QObject, public SoundDecoding {
 public:
     explicit DecoderProcess(QString program);

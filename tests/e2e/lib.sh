@@ -260,6 +260,11 @@ e2e_install() {
     [ -x "$E2E_APPDIR/mapvale" ] || die "no executable at $E2E_APPDIR/mapvale"
     [ -x "$E2E_LAUNCHER" ] || die "no launcher at $E2E_LAUNCHER"
     "$E2E_POINTS_BIN" >"$E2E_WORK/points.tsv"
+    # A desktop's media back end listed its plugins long ago (GStreamer keeps that registry in
+    # the user's cache). Every run here shares one, made now by one decode, so that no case
+    # with a home of its own pays for listing them again.
+    export GST_REGISTRY=$E2E_WORK/gst-registry.bin
+    "$E2E_APPDIR/mapvale-sound-decoder" <"$E2E_APPDIR/sounds/correct.wma" >/dev/null 2>&1 || true
 }
 
 # The desktop's URL opener: the game opens its publisher's home page on about one start in a
