@@ -77,10 +77,13 @@ public:
         Locked lock(m_loop);
         m_pcm = atGameVolume(pcm);
         m_written = 0;
-        if (m_streamReady)
+        if (m_streamReady) {
             startSound();
-        else
-            reconnectIfDue();  // the sound plays once the stream is there
+            return;
+        }
+        reconnectIfDue();  // the sound plays once the stream is there
+        if (m_lost)
+            m_pcm.clear();  // no server, and too soon to look again: this sound is not heard
     }
 
     void wake() override
@@ -156,10 +159,14 @@ private:
         m_lost = false;
     }
 
+    // The sound being written, or waiting for the stream, is dropped with the server: a drop
+    // made while no server answers is never heard late, when a later press finds one again.
     void lost()
     {
         m_streamReady = false;
         m_lost = true;
+        m_pcm.clear();
+        m_written = 0;
         if (!m_saidLost) {
             m_saidLost = true;
             qWarning("mapvale: no sound server; the game goes on without sound until one is there");

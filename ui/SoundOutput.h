@@ -14,8 +14,9 @@
 // server still holds of it dropped. After five quiet seconds the stream is paused, so the
 // sound card can sleep, and it is woken when a name is dragged. A server that is not there,
 // or goes away, is looked for again at the next sound or wake, at most once a second, so that
-// sound comes back with the server; the sound asked for meanwhile plays once the stream is
-// there. Nothing is said of a missing server beyond one line each time it goes.
+// sound comes back with the server. A sound asked for while the connection is on its way
+// plays once the stream is there; one whose connection fails is dropped, never heard late
+// when a later press finds the server again. Nothing is said of a missing server beyond one line each time it goes.
 //
 // Made and used on one thread; the connection runs on a thread of its own.
 std::unique_ptr<PcmOutput> openSoundServerOutput();

@@ -391,12 +391,13 @@ extra_sound-replaced() {
     fi
 }
 # The row's server killed after a first right drop, a right drop made while it is gone, then
-# the server started again in the same folder: nothing of the lost drop is played late, and
-# the next right and wrong drop, 2 s apart or more, are heard.
+# the server started again in the same folder: nothing of the lost drop is played late, not
+# even when a name picked up and put back in the pool wakes the output, which finds the server
+# again; the next right and wrong drop, 2 s apart or more, are heard.
 extra_sound-server-restart() {
     local turn gone_at
-    turn=$(awk -v g="$E2E_GAP" 'BEGIN {printf "%.2f", (g > 2 ? g : 2)}')
     listen row
+    turn=$(awk -v g="$E2E_GAP" 'BEGIN {printf "%.2f", (g > 2 ? g : 2)}')
     heard_drop 0 0 correct
     heard
     row_sound_kill
@@ -409,6 +410,8 @@ extra_sound-server-restart() {
     e2e_mark_begin
     # More than a second after the look the drop made for the server.
     while (($(date +%s%3N) - gone_at < 1500)); do sleep 0.1; done
+    e2e_drag "$(pool_x 2)" "$(pool_y 2)" "$(pool_x 3)" "$(pool_y 3)"
+    sleep 1.5
     e2e_mark_end "$ID-restarted" silence
     heard_drop 2 2 correct "$turn"
     heard_drop 3 7 wrong "$turn"
@@ -420,12 +423,12 @@ extra_sound-server-restart() {
 # release a right and then a wrong drop must be heard as such.
 extra_sound-server-late() {
     local turn shown
-    turn=$(awk -v g="$E2E_GAP" 'BEGIN {printf "%.2f", (g > 2 ? g : 2)}')
     drop_check 0 0 placed
     shown=$((E2E_APP_START + E2E_MAIN_MS))
     while (($(date +%s%3N) - shown < 3000)); do sleep 0.05; done
     row_sound_start
     listen row
+    turn=$(awk -v g="$E2E_GAP" 'BEGIN {printf "%.2f", (g > 2 ? g : 2)}')
     drag_marked "$(pool_x 1)" "$(pool_y 1)" "$(drop_x 1)" "$(drop_y 1)"
     e2e_wait_since_mark 1.5
     heard_drop 2 2 correct "$turn"
