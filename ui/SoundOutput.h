@@ -16,7 +16,8 @@
 // or goes away, is looked for again at the next sound or wake, at most once a second, so that
 // sound comes back with the server. A sound asked for while the connection is on its way
 // plays once the stream is there; one whose connection fails is dropped, never heard late
-// when a later press finds the server again. Nothing is said of a missing server beyond one line each time it goes.
+// when a later press finds the server again. Nothing is said of a missing server beyond one
+// line each time it goes.
 //
 // Made and used on one thread; the connection runs on a thread of its own.
 std::unique_ptr<PcmOutput> openSoundServerOutput();
